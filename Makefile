@@ -1,0 +1,40 @@
+# The two commands of the README: `make run` and `make test`. Both install what is missing,
+# configure and build first. `make test-asan` runs the suite under ASan and UBSan.
+BUILD_DIR   ?= build
+ASAN_DIR    ?= build-asan
+JOBS        ?= $(shell nproc)
+WERROR      ?= OFF
+CMAKE_FLAGS ?=
+ARGS        ?=
+
+.PHONY: all deps configure build run test test-asan bench clean
+
+all: build
+
+deps:
+	@./scripts/install-deps
+
+configure: deps
+	cmake -S . -B $(BUILD_DIR) -DSUNDRAL_WERROR=$(WERROR) $(CMAKE_FLAGS)
+
+build: configure
+	cmake --build $(BUILD_DIR) -j $(JOBS)
+
+run: build
+	./$(BUILD_DIR)/app/sundral $(ARGS)
+
+test: build
+	SDL_AUDIODRIVER=dummy ctest --test-dir $(BUILD_DIR) --output-on-failure -j $(JOBS)
+
+test-asan: deps
+	cmake -S . -B $(ASAN_DIR) -DCMAKE_BUILD_TYPE=Debug -DSUNDRAL_SANITIZE=ON \
+	      -DSUNDRAL_BENCHMARKS=OFF -DSUNDRAL_WERROR=$(WERROR) $(CMAKE_FLAGS)
+	cmake --build $(ASAN_DIR) -j $(JOBS)
+	SDL_AUDIODRIVER=dummy ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
+	  ctest --test-dir $(ASAN_DIR) --output-on-failure -j $(JOBS)
+
+bench: build
+	@for b in $(BUILD_DIR)/bench/*/bench_*; do [ -x "$$b" ] && "$$b"; done
+
+clean:
+	rm -rf $(BUILD_DIR) $(ASAN_DIR)

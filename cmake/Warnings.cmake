@@ -1,0 +1,13 @@
+# Warning and sanitizer flags shared by every target (through sundral_options).
+function(sundral_apply_warnings target)
+  target_compile_options(${target} INTERFACE -Wall -Wextra -Wpedantic -Wshadow=local
+                                             -Wnon-virtual-dtor -Wno-missing-field-initializers)
+  if(SUNDRAL_WERROR)
+    target_compile_options(${target} INTERFACE -Werror)
+  endif()
+  if(SUNDRAL_SANITIZE)
+    target_compile_options(${target} INTERFACE -fsanitize=address,undefined -fno-omit-frame-pointer
+                                               -fno-sanitize-recover=undefined)
+    target_link_options(${target} INTERFACE -fsanitize=address,undefined)
+  endif()
+endfunction()

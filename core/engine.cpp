@@ -1,0 +1,535 @@
+// The engine's frame loop and object lifetime.
+//
+// [SECTION] Construction and shutdown
+// [SECTION] The frame (Engine::Step) and its phases
+// [SECTION] Scenes
+// [SECTION] Objects: instantiate, destroy, look-ups
+// [SECTION] Behaviours: awake, sequences, invokes
+#include "core/engine.h"
+
+#include <algorithm>
+#include <chrono>
+#include <exception>
+
+namespace sundral {
+
+namespace {
+constexpr double kDueEpsilon = 1e-4;
+// at most this many physics steps per frame; a longer stall is dropped, not caught up
+constexpr int kMaxFixedStepsPerFrame = 5;
+
+using Clock = std::chrono::steady_clock;
+double MicrosSince(Clock::time_point start) {
+    return std::chrono::duration<double, std::micro>(Clock::now() - start).count();
+}
+}  // namespace
+
+void FrameBackend::PresentFrame(Engine& engine, bool draw) {
+    (void)draw;
+    engine.RunGuiPass();
+}
+
+// [SECTION] Construction and shutdown --------------------------------------------------------------
+
+Engine::Engine(EngineConfig config) : screen(config.screen), config_(std::move(config)) {
+    log.SetEchoToStderr(config_.logToStderr);
+    if (!config_.dataDir.empty()) log.OpenFile(config_.dataDir / "sundral.log");
+    uint64_t seed = config_.seed ? *config_.seed
+                                 : uint64_t(std::chrono::high_resolution_clock::now().time_since_epoch().count());
+    random.Seed(seed);
+    persistent_ = std::make_unique<Scene>(*this, "DontDestroyOnLoad");
+    scene_ = std::make_unique<Scene>(*this, "");
+}
+
+Engine::~Engine() {
+    UnloadScene(*scene_);
+    UnloadScene(*persistent_);
+    scene_.reset();
+    persistent_.reset();
+    // Modules go newest first: a later module may use an earlier one while it shuts down.
+    for (auto it = moduleOrder_.rbegin(); it != moduleOrder_.rend(); ++it) modules_.erase(*it);
+}
+
+std::optional<std::filesystem::path> Engine::ResolveAsset(std::string_view assetPath) const {
+    std::filesystem::path relative(assetPath);
+    if (relative.is_absolute() || assetPath.find("..") != std::string_view::npos) return std::nullopt;
+    std::error_code ec;
+    for (const auto& root : config_.assetRoots) {
+        auto candidate = root / relative;
+        if (std::filesystem::is_regular_file(candidate, ec)) return candidate;
+    }
+    return std::nullopt;
+}
+
+void Engine::Shutdown() {
+    if (shutDown_) return;
+    shutDown_ = true;
+    for (size_t i = 0; i < behaviours_.size(); ++i)
+        if (Behaviour* b = behaviours_[i]; b && b->IsActiveAndEnabled())
+            CallHook(*b, "OnApplicationQuit", [b] { b->OnApplicationQuit(); });
+    UnloadScene(*scene_);
+    UnloadScene(*persistent_);
+}
+
+void Engine::SetPaused(bool paused) {
+    if (paused == paused_) return;
+    paused_ = paused;
+    for (size_t i = 0; i < behaviours_.size(); ++i)
+        if (Behaviour* b = behaviours_[i]; b && b->IsActiveAndEnabled())
+            CallHook(*b, "OnApplicationPause", [b, paused] { b->OnApplicationPause(paused); });
+}
+
+// Runs one hook; a failure is logged and never passes the hook.
+template <class Fn>
+void Engine::CallHook(Behaviour& b, const char* hook, Fn&& fn) {
+    try {
+        fn();
+    } catch (const std::exception& e) {
+        log.Error("ENGINE: " + std::string(b.ClassName()) + " on " + b.gameObject().name + " failed in " + hook +
+                  ": " + e.what());
+    } catch (...) {
+        log.Error("ENGINE: " + std::string(b.ClassName()) + " on " + b.gameObject().name + " failed in " + hook);
+    }
+}
+
+// [SECTION] The frame (Engine::Step) and its phases ------------------------------------------------
+//
+// One frame, in this order:
+//   1. platform events become input state (pointer down / up this frame, keys, text);
+//   2. physics at the fixed step (0.02 s, at most 5 steps a frame), each system delivering its
+//      trigger and contact callbacks after its step; then the pointer's press or release on a
+//      collider reaches that object's OnMouseDown / OnMouseUp;
+//   3. Start of every behaviour that has not started, then Update in creation order (a behaviour
+//      made during this phase starts next frame);
+//   4. due deferred calls (Invoke), then the sequences whose wait is over;
+//   5. LateUpdate;
+//   6. a requested scene load: everything not kept across loads is destroyed, the new scene built;
+//   7. objects marked for destruction are destroyed;
+//   8. the backend renders the cameras, runs the GUI pass, draws the retained UI and presents.
+void Engine::Step(float deltaTime, bool draw) {
+    auto frameStart = Clock::now();
+    time.deltaTime = std::clamp(deltaTime, 0.0f, time.maximumDeltaTime);
+    time.time += time.deltaTime;
+    ++time.frameCount;
+
+    auto t = Clock::now();
+    if (backend_) backend_->PollEvents(*this);
+    input.BeginFrame();
+    profile.events = MicrosSince(t);
+
+    t = Clock::now();
+    RunFixedSteps(time.deltaTime);
+    DispatchPointer();
+    profile.physics = MicrosSince(t);
+
+    t = Clock::now();
+    RunStartsAndUpdates(time.deltaTime);
+    profile.update = MicrosSince(t);
+
+    t = Clock::now();
+    RunInvokes();
+    RunSequences();
+    profile.sequences = MicrosSince(t);
+
+    t = Clock::now();
+    RunLateUpdates();
+    profile.lateUpdate = MicrosSince(t);
+
+    t = Clock::now();
+    RunSceneLoad();
+    profile.sceneLoad = MicrosSince(t);
+
+    t = Clock::now();
+    RunDestroys();
+    profile.destroy = MicrosSince(t);
+
+    t = Clock::now();
+    if (backend_)
+        backend_->PresentFrame(*this, draw);
+    else
+        RunGuiPass();
+    profile.render = MicrosSince(t);
+    profile.total = MicrosSince(frameStart);
+}
+
+void Engine::RunFixedSteps(float deltaTime) {
+    physicsAccumulator_ += deltaTime;
+    int steps = 0;
+    while (physicsAccumulator_ + kDueEpsilon >= time.fixedDeltaTime && steps < kMaxFixedStepsPerFrame) {
+        // The list may grow when a callback makes the first collider of a new kind.
+        for (size_t i = 0; i < scene_->systems().size(); ++i) scene_->systems()[i]->FixedStep(time.fixedDeltaTime);
+        physicsAccumulator_ -= time.fixedDeltaTime;
+        ++steps;
+    }
+    if (steps == kMaxFixedStepsPerFrame) physicsAccumulator_ = std::min(physicsAccumulator_, double(time.fixedDeltaTime));
+}
+
+void Engine::DispatchPointer() {
+    auto send = [this](GameObject& target, bool down) {
+        std::vector<Ref<Behaviour>> receivers;
+        for (const auto& c : target.components())
+            if (auto* b = dynamic_cast<Behaviour*>(c.get()); b && b->IsActiveAndEnabled()) receivers.emplace_back(b);
+        for (auto& r : receivers)
+            if (Behaviour* b = r.Get(); b && b->IsActiveAndEnabled()) {
+                if (down)
+                    CallHook(*b, "OnMouseDown", [b] { b->OnMouseDown(); });
+                else
+                    CallHook(*b, "OnMouseUp", [b] { b->OnMouseUp(); });
+            }
+    };
+    if (input.GetMouseButtonDown()) {
+        pointerTarget_.Reset();
+        Vec2 at = input.mousePosition();
+        bool blocked = std::any_of(pointerBlockers.begin(), pointerBlockers.end(), [&](const auto& f) { return f(at); });
+        if (!blocked) {
+            SceneSystem::Pick best;
+            for (SceneSystem* s : scene_->systems()) {
+                SceneSystem::Pick p = s->PickAt(at);
+                if (p.object && (!best.object || p.distance < best.distance)) best = p;
+            }
+            if (best.object) {
+                pointerTarget_ = best.object;
+                send(*best.object, true);
+            }
+        }
+    }
+    if (input.GetMouseButtonUp()) {
+        if (GameObject* target = pointerTarget_.Get(); target && target->IsActiveInHierarchy()) send(*target, false);
+        pointerTarget_.Reset();
+    }
+}
+
+void Engine::RunStartsAndUpdates(float deltaTime) {
+    size_t startCount = pendingStart_.size();
+    size_t kept = 0;
+    for (size_t i = 0; i < startCount; ++i) {
+        Behaviour* b = pendingStart_[i].Get();
+        if (!b || b->started_) continue;
+        if (!b->IsActiveAndEnabled()) {
+            pendingStart_[kept++] = pendingStart_[i];  // starts once it is live
+            continue;
+        }
+        b->started_ = true;
+        CallHook(*b, "Start", [b] { b->Start(); });
+    }
+    // Behaviours queued during the starts wait for next frame.
+    pendingStart_.erase(pendingStart_.begin() + long(kept), pendingStart_.begin() + long(startCount));
+
+    size_t count = behaviours_.size();
+    for (size_t i = 0; i < count; ++i) {
+        Behaviour* b = behaviours_[i];
+        if (b && b->started_ && b->IsActiveAndEnabled()) CallHook(*b, "Update", [b, deltaTime] { b->Update(deltaTime); });
+    }
+}
+
+void Engine::RunInvokes() {
+    // Calls queued by these calls wait for a later frame.
+    std::vector<PendingInvoke> due;
+    auto split = std::stable_partition(invokes_.begin(), invokes_.end(),
+                                       [&](const PendingInvoke& p) { return p.due > time.time + kDueEpsilon; });
+    due.assign(std::make_move_iterator(split), std::make_move_iterator(invokes_.end()));
+    invokes_.erase(split, invokes_.end());
+    std::vector<std::pair<Ref<Behaviour>, std::string>> calls;
+    calls.reserve(due.size());
+    for (auto& p : due) calls.emplace_back(Ref<Behaviour>(p.owner), std::move(p.operation));
+    for (auto& [ref, operation] : calls) {
+        Behaviour* b = ref.Get();
+        if (!b || !b->IsActiveAndEnabled()) continue;
+        CallHook(*b, "Invoke", [b, &operation] { b->CallByName(operation); });
+    }
+}
+
+void Engine::RunSequences() {
+    size_t count = sequences_.size();
+    for (size_t i = 0; i < count; ++i) {
+        SequenceEntry& e = *sequences_[i];
+        if (e.stopped) continue;
+        e.running = true;
+        bool done = false;
+        try {
+            done = e.sequence.Tick();
+        } catch (...) {
+            done = true;
+        }
+        e.running = false;
+        if (done) e.stopped = true;
+    }
+    std::erase_if(sequences_, [](const auto& e) { return e->stopped; });
+}
+
+void Engine::RunLateUpdates() {
+    size_t count = behaviours_.size();
+    for (size_t i = 0; i < count; ++i) {
+        Behaviour* b = behaviours_[i];
+        if (b && b->started_ && b->IsActiveAndEnabled()) CallHook(*b, "LateUpdate", [b] { b->LateUpdate(); });
+    }
+}
+
+void Engine::RunGuiPass() {
+    size_t count = behaviours_.size();
+    for (size_t i = 0; i < count; ++i) {
+        Behaviour* b = behaviours_[i];
+        if (b && b->started_ && b->IsActiveAndEnabled()) CallHook(*b, "OnGUI", [b] { b->OnGUI(); });
+    }
+}
+
+void Engine::RunDestroys() {
+    for (auto it = delayedDestroys_.begin(); it != delayedDestroys_.end();) {
+        if (it->due <= time.time + kDueEpsilon) {
+            if (GameObject* o = it->object.Get()) Destroy(*o);
+            if (Component* c = it->component.Get()) Destroy(*c);
+            it = delayedDestroys_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    // Destroying may queue more (OnDestroy destroying others); those go in the same pass.
+    for (size_t i = 0; i < destroyComponents_.size(); ++i)
+        if (Component* c = destroyComponents_[i].Get()) DestroyImmediate(*c);
+    destroyComponents_.clear();
+    for (size_t i = 0; i < destroyObjects_.size(); ++i)
+        if (GameObject* o = destroyObjects_[i].Get()) DestroyImmediate(*o);
+    destroyObjects_.clear();
+    if (behavioursHaveHoles_) {
+        std::erase(behaviours_, nullptr);
+        for (size_t i = 0; i < behaviours_.size(); ++i) behaviours_[i]->slot_ = uint32_t(i);
+        behavioursHaveHoles_ = false;
+    }
+}
+
+// [SECTION] Scenes ---------------------------------------------------------------------------------
+
+bool Engine::LoadScene(std::string_view name) {
+    if (!scenes.Find(name)) {
+        log.Error("SCENE: no scene named " + std::string(name) + "; staying in " + scene_->name());
+        return false;
+    }
+    requestedScene_ = std::string(name);
+    return true;
+}
+
+bool Engine::LoadSceneNow(std::string_view name) {
+    if (!LoadScene(name)) return false;
+    RunSceneLoad();
+    RunDestroys();
+    return true;
+}
+
+void Engine::RunSceneLoad() {
+    if (!requestedScene_) return;
+    std::string name = std::move(*requestedScene_);
+    requestedScene_.reset();
+    const SceneRegistry::Builder* builder = scenes.Find(name);
+    if (!builder) return;
+    UnloadScene(*scene_);
+    scene_ = std::make_unique<Scene>(*this, name);
+    physicsAccumulator_ = 0;
+    pointerTarget_.Reset();
+    ConstructionScope scope(*this);
+    try {
+        (*builder)(*scene_);
+    } catch (const std::exception& e) {
+        log.Error("SCENE: building " + name + " failed: " + e.what());
+    }
+}
+
+void Engine::UnloadScene(Scene& s) { s.DestroyAllObjects(); }
+
+void Engine::DontDestroyOnLoad(GameObject& object) {
+    if (object.parent()) {
+        log.Warning("ENGINE: " + object.name + " is not a root object; it is moved to the root to be kept");
+        object.SetParent(nullptr);
+    }
+    if (&object.scene() == persistent_.get()) return;
+    object.keepAcrossLoads = true;
+    std::unique_ptr<GameObject> owned = object.scene().DetachRoot(object);
+    if (owned) persistent_->AdoptRoot(std::move(owned));
+}
+
+// [SECTION] Objects: instantiate, destroy, look-ups ------------------------------------------------
+
+GameObject& Engine::Instantiate(const ObjectTemplate& source, Vec3 position, Quat rotation, GameObject* parent) {
+    ConstructionScope scope(*this);
+    GameObject& object = scene_->CreateObject(source.name + "(Clone)", parent);
+    if (source.build) source.build(object);
+    object.transform.SetPosition(position);
+    object.transform.SetRotation(rotation);
+    return object;
+}
+
+void Engine::MarkPendingDestroy(GameObject& object) {
+    object.pendingDestroy_ = true;
+    for (const auto& c : object.children()) MarkPendingDestroy(*c);
+}
+
+void Engine::Destroy(GameObject& object, float delay) {
+    if (delay > 0) {
+        delayedDestroys_.push_back({Ref<GameObject>(object), {}, time.time + delay});
+        return;
+    }
+    if (object.IsPendingDestroy()) return;
+    MarkPendingDestroy(object);
+    destroyObjects_.emplace_back(object);
+}
+
+void Engine::Destroy(Component& component, float delay) {
+    if (delay > 0) {
+        delayedDestroys_.push_back({{}, Ref<Component>(component), time.time + delay});
+        return;
+    }
+    if (component.IsPendingDestroy()) return;
+    component.pendingDestroy_ = true;
+    destroyComponents_.emplace_back(component);
+}
+
+void Engine::DestroyImmediate(Component& component) {
+    Ref<Component> ref(component);
+    component.pendingDestroy_ = true;
+    component.NotifyLiveChanged();  // OnDisable while the object still exists
+    if (!ref) return;
+    component.OnComponentDestroy();
+    if (ref) component.gameObject().RemoveComponent(component);
+}
+
+void Engine::DestroyImmediate(GameObject& object) {
+    Ref<GameObject> ref(object);
+    MarkPendingDestroy(object);
+    // Children first, so a behaviour's OnDestroy still finds its parent.
+    while (!object.children().empty()) {
+        GameObject& child = *object.children().back();
+        DestroyImmediate(child);
+        if (!ref) return;
+    }
+    for (size_t i = object.components().size(); i-- > 0;) {
+        if (i >= object.components().size()) continue;
+        DestroyImmediate(*object.components()[i]);
+        if (!ref) return;
+    }
+    if (pointerTarget_ == &object) pointerTarget_.Reset();
+    if (GameObject* p = object.parent())
+        p->DetachChild(object);  // the returned owner frees the object here
+    else
+        object.scene().DetachRoot(object);
+}
+
+GameObject* Engine::Find(std::string_view name) const {
+    if (GameObject* o = scene_->Find(name)) return o;
+    return persistent_->Find(name);
+}
+
+GameObject* Engine::FindWithTag(std::string_view tag) const {
+    if (GameObject* o = scene_->FindWithTag(tag)) return o;
+    return persistent_->FindWithTag(tag);
+}
+
+std::vector<GameObject*> Engine::FindGameObjectsWithTag(std::string_view tag) const {
+    auto out = scene_->FindGameObjectsWithTag(tag);
+    auto kept = persistent_->FindGameObjectsWithTag(tag);
+    out.insert(out.end(), kept.begin(), kept.end());
+    return out;
+}
+
+// [SECTION] Behaviours: awake, sequences, invokes ---------------------------------------------------
+
+Engine::ConstructionScope::~ConstructionScope() {
+    if (--engine_.constructionDepth_ == 0) engine_.FlushAwakes();
+}
+
+void Engine::RegisterBehaviour(Behaviour& b) {
+    b.slot_ = uint32_t(behaviours_.size());
+    behaviours_.push_back(&b);
+}
+
+void Engine::UnregisterBehaviour(Behaviour& b) {
+    if (b.slot_ < behaviours_.size() && behaviours_[b.slot_] == &b) {
+        behaviours_[b.slot_] = nullptr;
+        behavioursHaveHoles_ = true;
+    }
+}
+
+size_t Engine::BehaviourCount() const {
+    return size_t(std::count_if(behaviours_.begin(), behaviours_.end(), [](Behaviour* b) { return b != nullptr; }));
+}
+
+void Engine::RequestAwake(Behaviour& b) {
+    if (constructionDepth_ > 0) {
+        awakeQueue_.emplace_back(b);
+        return;
+    }
+    DoAwake(b);
+}
+
+void Engine::FlushAwakes() {
+    // Objects made by an Awake join this flush: the depth stays above zero while it runs, and
+    // the queue is walked by index as it grows.
+    ++constructionDepth_;
+    for (size_t i = 0; i < awakeQueue_.size(); ++i) {
+        Behaviour* b = awakeQueue_[i].Get();
+        if (b && !b->awoken_ && b->IsLive()) DoAwake(*b);
+    }
+    awakeQueue_.clear();
+    --constructionDepth_;
+}
+
+void Engine::DoAwake(Behaviour& b) {
+    if (b.awoken_) return;
+    b.awoken_ = true;
+    Ref<Behaviour> ref(b);
+    CallHook(b, "Awake", [&b] { b.Awake(); });
+    if (!ref || !b.IsLive()) return;
+    CallHook(b, "OnEnable", [&b] { b.OnEnable(); });
+    if (ref) pendingStart_.push_back(ref);
+}
+
+uint64_t Engine::AddSequence(Behaviour& owner, Sequence sequence) {
+    auto entry = std::make_unique<SequenceEntry>(SequenceEntry{&owner, nextSequenceId_++, std::move(sequence)});
+    SequenceEntry& e = *entry;
+    uint64_t id = e.id;
+    sequences_.push_back(std::move(entry));
+    // The entry's address is stable (owned by unique_ptr) while the list grows during Begin.
+    e.running = true;
+    e.sequence.Begin(*this);
+    e.running = false;
+    if (e.sequence.IsDone()) e.stopped = true;
+    return id;
+}
+
+size_t Engine::SequenceCount() const {
+    return size_t(std::count_if(sequences_.begin(), sequences_.end(), [](const auto& e) { return !e->stopped; }));
+}
+
+void Engine::StopSequence(Behaviour& owner, uint64_t id) {
+    for (auto& e : sequences_)
+        if (e->owner == &owner && e->id == id && !e->stopped) {
+            e->stopped = true;
+            if (!e->running) e->sequence.Reset();
+        }
+}
+
+void Engine::StopSequences(Behaviour& owner) {
+    for (auto& e : sequences_)
+        if (e->owner == &owner && !e->stopped) {
+            e->stopped = true;
+            // A sequence that stops itself finishes its current step first; its frame is freed
+            // when the list is next swept.
+            if (!e->running) e->sequence.Reset();
+            e->owner = nullptr;
+        }
+}
+
+void Engine::AddInvoke(Behaviour& owner, std::string_view operation, float delay) {
+    invokes_.push_back({&owner, std::string(operation), time.time + double(std::max(delay, 0.0f))});
+}
+
+void Engine::CancelInvokes(Behaviour& owner, std::optional<std::string_view> operation) {
+    std::erase_if(invokes_, [&](const PendingInvoke& p) {
+        return p.owner == &owner && (!operation || p.operation == *operation);
+    });
+}
+
+bool Engine::HasInvoke(const Behaviour& owner, std::string_view operation) const {
+    return std::any_of(invokes_.begin(), invokes_.end(),
+                       [&](const PendingInvoke& p) { return p.owner == &owner && p.operation == operation; });
+}
+
+}  // namespace sundral
