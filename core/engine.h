@@ -28,6 +28,7 @@ class Http;
 class Device;
 class Notifications;
 class Audio;
+class Clock;
 
 // Screen size in pixels, as the window (or the headless surface) has it now.
 struct Screen {
@@ -54,6 +55,8 @@ struct Services {
     std::shared_ptr<Device> device;
     std::shared_ptr<Notifications> notifications;
     std::shared_ptr<Audio> audio;
+    // wall-clock dates (free bonus, reminders); frame time is Engine::time
+    std::shared_ptr<Clock> clock;
 };
 
 // Microseconds spent in each phase of the last frame.
