@@ -18,9 +18,9 @@ constexpr double kDueEpsilon = 1e-4;
 // at most this many physics steps per frame; a longer stall is dropped, not caught up
 constexpr int kMaxFixedStepsPerFrame = 5;
 
-using Clock = std::chrono::steady_clock;
-double MicrosSince(Clock::time_point start) {
-    return std::chrono::duration<double, std::micro>(Clock::now() - start).count();
+using SteadyClock = std::chrono::steady_clock;
+double MicrosSince(SteadyClock::time_point start) {
+    return std::chrono::duration<double, std::micro>(SteadyClock::now() - start).count();
 }
 }  // namespace
 
@@ -107,43 +107,43 @@ void Engine::CallHook(Behaviour& b, const char* hook, Fn&& fn) {
 //   7. objects marked for destruction are destroyed;
 //   8. the backend renders the cameras, runs the GUI pass, draws the retained UI and presents.
 void Engine::Step(float deltaTime, bool draw) {
-    auto frameStart = Clock::now();
+    auto frameStart = SteadyClock::now();
     time.deltaTime = std::clamp(deltaTime, 0.0f, time.maximumDeltaTime);
     time.time += time.deltaTime;
     ++time.frameCount;
 
-    auto t = Clock::now();
+    auto t = SteadyClock::now();
     if (backend_) backend_->PollEvents(*this);
     input.BeginFrame();
     profile.events = MicrosSince(t);
 
-    t = Clock::now();
+    t = SteadyClock::now();
     RunFixedSteps(time.deltaTime);
     DispatchPointer();
     profile.physics = MicrosSince(t);
 
-    t = Clock::now();
+    t = SteadyClock::now();
     RunStartsAndUpdates(time.deltaTime);
     profile.update = MicrosSince(t);
 
-    t = Clock::now();
+    t = SteadyClock::now();
     RunInvokes();
     RunSequences();
     profile.sequences = MicrosSince(t);
 
-    t = Clock::now();
+    t = SteadyClock::now();
     RunLateUpdates();
     profile.lateUpdate = MicrosSince(t);
 
-    t = Clock::now();
+    t = SteadyClock::now();
     RunSceneLoad();
     profile.sceneLoad = MicrosSince(t);
 
-    t = Clock::now();
+    t = SteadyClock::now();
     RunDestroys();
     profile.destroy = MicrosSince(t);
 
-    t = Clock::now();
+    t = SteadyClock::now();
     if (backend_)
         backend_->PresentFrame(*this, draw);
     else
@@ -349,12 +349,19 @@ void Engine::DontDestroyOnLoad(GameObject& object) {
 // [SECTION] Objects: instantiate, destroy, look-ups ------------------------------------------------
 
 GameObject& Engine::Instantiate(const ObjectTemplate& source, Vec3 position, Quat rotation, GameObject* parent) {
-    ConstructionScope scope(*this);
-    GameObject& object = scene_->CreateObject(source.name + "(Clone)", parent);
-    if (source.build) source.build(object);
-    object.transform.SetPosition(position);
-    object.transform.SetRotation(rotation);
-    return object;
+    // The copy is awake when Instantiate returns, even inside a scene builder or another Awake:
+    // callers read the copy's state at once (the profile made by the slot machine).
+    size_t mark = awakeQueue_.size();
+    GameObject* made = nullptr;
+    {
+        ConstructionScope scope(*this);
+        made = &scene_->CreateObject(source.name + "(Clone)", parent);
+        if (source.build) source.build(*made);
+        made->transform.SetPosition(position);
+        made->transform.SetRotation(rotation);
+    }
+    if (constructionDepth_ > 0) FlushAwakesFrom(mark);
+    return *made;
 }
 
 void Engine::MarkPendingDestroy(GameObject& object) {
@@ -459,15 +466,17 @@ void Engine::RequestAwake(Behaviour& b) {
     DoAwake(b);
 }
 
-void Engine::FlushAwakes() {
+void Engine::FlushAwakes() { FlushAwakesFrom(0); }
+
+void Engine::FlushAwakesFrom(size_t first) {
     // Objects made by an Awake join this flush: the depth stays above zero while it runs, and
     // the queue is walked by index as it grows.
     ++constructionDepth_;
-    for (size_t i = 0; i < awakeQueue_.size(); ++i) {
+    for (size_t i = first; i < awakeQueue_.size(); ++i) {
         Behaviour* b = awakeQueue_[i].Get();
         if (b && !b->awoken_ && b->IsLive()) DoAwake(*b);
     }
-    awakeQueue_.clear();
+    awakeQueue_.erase(awakeQueue_.begin() + long(std::min(first, awakeQueue_.size())), awakeQueue_.end());
     --constructionDepth_;
 }
 

@@ -218,6 +218,7 @@ private:
 
     void DoAwake(Behaviour& b);
     void FlushAwakes();
+    void FlushAwakesFrom(size_t first);
     void RunFixedSteps(float deltaTime);
     void DispatchPointer();
     void RunStartsAndUpdates(float deltaTime);

@@ -133,6 +133,21 @@ TEST(Objects, TemplatesAreCopiedAtAPositionAndRotationAndNamedAsClones) {
     EXPECT_EQ(h.engine().FindGameObjectsWithTag("Coin").size(), 2u);
 }
 
+TEST(Objects, ACopyMadeInsideASceneBuilderIsAwakeWhenInstantiateReturns) {
+    SceneHarness h;
+    ObjectTemplate profile{"UserData", [](GameObject& o) { o.AddComponent<Probe>().configured = 5; }};
+    Probe* builderProbe = nullptr;
+    int seenByBuilder = -1;
+    h.LoadScene("s", [&](Scene& s) {
+        builderProbe = &s.CreateObject("machine").AddComponent<Probe>();
+        GameObject& copy = h.engine().Instantiate(profile);
+        seenByBuilder = copy.GetComponent<Probe>()->seenInAwake;
+        EXPECT_EQ(builderProbe->seenInAwake, -1) << "the builder's own behaviours still wait for it to finish";
+    });
+    EXPECT_EQ(seenByBuilder, 5);
+    EXPECT_EQ(builderProbe->seenInAwake, 0);
+}
+
 TEST(Scenes, ALoadReplacesTheSceneAtTheEndOfTheFrameAndKeepsSurvivors) {
     Journal journal;  // outlives the harness: behaviours write to it while they are destroyed
     SceneHarness h;

@@ -31,7 +31,10 @@ SceneHarness::SceneHarness(HarnessOptions options) : options_(std::move(options)
     config.logToStderr = options_.echoLog;
     config.seed = options_.seed;
     config.screen = options_.screen;
-    config.assetRoots = {std::filesystem::path(SUNDRAL_SOURCE_DIR) / "assets"};
+    config.assetRoots = options_.assetRoots;
+    if (config.assetRoots.empty())
+        config.assetRoots = {std::filesystem::path(SUNDRAL_SOURCE_DIR) / "assets",
+                             std::filesystem::path(SUNDRAL_BUILD_DIR) / "assets"};
     engine_ = std::make_unique<Engine>(std::move(config));
 }
 

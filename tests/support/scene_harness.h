@@ -19,6 +19,8 @@ struct HarnessOptions {
     // a fresh temporary data folder unless set
     std::filesystem::path dataDir;
     bool echoLog = false;
+    // asset folders; empty: the source tree's assets/ then the build tree's (generated sounds)
+    std::vector<std::filesystem::path> assetRoots;
 };
 
 class SceneHarness {
