@@ -1,0 +1,87 @@
+// One SQLite connection to the player's database (prefs.sqlite), shared by the preference store
+// and the desktop notification schedule. Opening checks the file; a file that cannot be opened
+// or is corrupt is moved aside, never overwritten, and play goes on with a fresh database.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace sundral {
+
+class Log;
+
+// A prepared statement, reset and unbound when it goes out of use. Parameters count from 1.
+class SqliteStatement {
+public:
+    SqliteStatement() = default;
+    SqliteStatement(sqlite3* db, std::string_view sql);
+    ~SqliteStatement();
+    SqliteStatement(SqliteStatement&& other) noexcept;
+    SqliteStatement& operator=(SqliteStatement&& other) noexcept;
+    SqliteStatement(const SqliteStatement&) = delete;
+    SqliteStatement& operator=(const SqliteStatement&) = delete;
+
+    bool IsValid() const { return stmt_ != nullptr; }
+    void Bind(int index, int64_t value);
+    void Bind(int index, double value);
+    void Bind(int index, std::string_view text);
+    // SQLITE_ROW, SQLITE_DONE or an error code
+    int Step();
+    // ready for the next use: rewinds and clears the parameters
+    void Reset();
+
+    int ColumnType(int column) const;
+    int64_t ColumnInt64(int column) const;
+    double ColumnDouble(int column) const;
+    std::string ColumnText(int column) const;
+
+private:
+    sqlite3_stmt* stmt_ = nullptr;
+};
+
+class SqliteDatabase {
+public:
+    // Opens (or creates) the file in WAL mode with synchronous=NORMAL, after checking it.
+    // Never fails: a bad file is moved aside ("<name>.corrupt-<UTC time>") with an error line
+    // ("PREFS: ...") and a fresh file is made; when even that fails, the database lives in
+    // memory for this run (another error line).
+    static std::shared_ptr<SqliteDatabase> Open(const std::filesystem::path& path, Log& log);
+    static std::shared_ptr<SqliteDatabase> OpenInMemory(Log& log);
+
+    ~SqliteDatabase();
+    SqliteDatabase(const SqliteDatabase&) = delete;
+    SqliteDatabase& operator=(const SqliteDatabase&) = delete;
+
+    sqlite3* Handle() const { return db_; }
+    Log& GetLog() const { return log_; }
+    // empty for an in-memory database
+    const std::filesystem::path& Path() const { return path_; }
+    // where a bad file was moved by Open, if it was
+    const std::optional<std::filesystem::path>& MovedAsideTo() const { return movedAside_; }
+
+    // Runs statements without parameters; false and an error line ("PREFS: ...") on failure.
+    bool Exec(std::string_view sql);
+    SqliteStatement Prepare(std::string_view sql);
+    std::string LastError() const;
+
+    // Copies the write-ahead log into the database file with full syncs, so every committed
+    // write survives a power loss too. False and an error line when it could not finish.
+    bool Checkpoint();
+
+private:
+    SqliteDatabase(sqlite3* db, std::filesystem::path path, Log& log);
+
+    sqlite3* db_ = nullptr;
+    std::filesystem::path path_;
+    Log& log_;
+    std::optional<std::filesystem::path> movedAside_;
+};
+
+}  // namespace sundral
