@@ -1,0 +1,56 @@
+// sundral-sim: the slot machine's math off-screen — evaluate one board, simulate spins with
+// the game's own rules, and compute exact return figures from the draw weights.
+#include <cstdio>
+
+#include <CLI/CLI.hpp>
+
+#include "tools/sim/commands.h"
+#include "tools/sim/prepared_machine.h"
+
+using namespace sundral::sim;
+
+int main(int argc, char** argv) {
+    CLI::App app{"Slot machine math of Sundral Slots: evaluate, simulate, exact"};
+    app.require_subcommand(1);
+
+    EvaluateArgs evaluate;
+    auto* eval = app.add_subcommand("evaluate", "Evaluate one board and print the result as JSON");
+    eval->add_option("--machine", evaluate.machine, "Machine file (JSON)")->required();
+    eval->add_option("--board", evaluate.board, "15 symbol indices i0,...,i14 by face position 3r+k")
+        ->required();
+    eval->add_option("--lines", evaluate.lines, "Active paylines (default: all)");
+    eval->add_option("--bet-step", evaluate.betStep, "Bet step (default 0)");
+    eval->add_flag("--double", evaluate.doublePayout, "The double-payout boost runs");
+    eval->add_option("--rules", evaluate.rules, "main or cascade")
+        ->check(CLI::IsMember({"main", "cascade"}));
+
+    SimulateArgs simulate;
+    auto* sim = app.add_subcommand("simulate", "Play spins and report the return and feature rates");
+    sim->add_option("--machine", simulate.machine, "Machine file (JSON)")->required();
+    sim->add_option("--spins", simulate.spins, "Spins to play")->required();
+    sim->add_option("--seed", simulate.seed, "Seed of the generators (default 1)");
+    sim->add_option("--threads", simulate.threads, "Threads (default: every core)");
+    sim->add_option("--lines", simulate.lines, "Active paylines (default: all)");
+    sim->add_option("--bet-step", simulate.betStep, "Bet step (default 0)");
+    sim->add_flag("--json", simulate.json, "Print one JSON object");
+
+    ExactArgs exact;
+    auto* ex = app.add_subcommand("exact", "Exact figures enumerated from the draw weights");
+    ex->add_option("--machine", exact.machine, "Machine file (JSON)")->required();
+    ex->add_option("--lines", exact.lines, "Active paylines (default: all)");
+    ex->add_flag("--json", exact.json, "Print one JSON object");
+
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::CallForHelp& e) {
+        return app.exit(e);
+    } catch (const CLI::CallForAllHelp& e) {
+        return app.exit(e);
+    } catch (const CLI::ParseError& e) {
+        return BadInput(e.what());
+    }
+
+    if (*eval) return RunEvaluate(evaluate);
+    if (*sim) return RunSimulate(simulate);
+    return RunExact(exact);
+}

@@ -1,0 +1,41 @@
+// A machine file made ready for the simulator: the loaded data, its packed pay and draw
+// tables and its paylines, plus the number text every command prints.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <fmt/format.h>
+
+#include "slot/evaluation.h"
+#include "slot/machine_config.h"
+
+namespace sundral::sim {
+
+// Exit status of every command on bad input (arguments or machine file).
+inline constexpr int kBadInput = 2;
+
+struct PreparedMachine {
+    MachineConfig config;
+    PayTable pays;
+    DrawTable draw;
+    Paylines lines;
+};
+
+// Loads `file`; on failure prints the loader's message on stderr and returns nothing.
+std::optional<PreparedMachine> LoadPreparedMachine(const std::string& file);
+
+// Prints "sundral-sim: <message>" on stderr and returns kBadInput.
+int BadInput(const std::string& message);
+
+// The active line count: all paylines when `requested` is unset, else 1 … number of paylines.
+std::optional<int> ResolveLineCount(const PreparedMachine& m, std::optional<int> requested);
+// The bet per line of a bet step 0 … maxBet.
+std::optional<float> ResolveBetPerLine(const PreparedMachine& m, int betStep);
+
+// Shortest text that reads back as the same float (or double).
+inline std::string Number(float v) { return fmt::format("{}", v); }
+inline std::string Number(double v) { return fmt::format("{}", v); }
+
+}  // namespace sundral::sim

@@ -1,0 +1,192 @@
+// `sundral-sim simulate`: plays spins with the game's draw and evaluation on every core and
+// reports the return of line wins and the feature rates with 95 % confidence intervals.
+//
+// Each thread t plays a fixed share of the spins with its own generator (the given seed on
+// stream t) and its own tally; tallies are merged in thread order, so a seed and a thread
+// count always give the same figures. The hot loop allocates nothing: 15 table look-ups for
+// the draw, then the payline evaluation.
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <thread>
+#include <vector>
+
+#include "tools/sim/commands.h"
+#include "tools/sim/prepared_machine.h"
+
+namespace sundral::sim {
+namespace {
+
+struct Tally {
+    uint64_t spins = 0, hits = 0, freeSpinTriggers = 0, bonusTriggers = 0, fiveOfKinds = 0,
+             bigWins = 0;
+    // per spin: line wins per unit of total bet, and free spins awarded
+    double sumReturn = 0, sumReturnSq = 0, sumFreeSpins = 0, sumFreeSpinsSq = 0;
+
+    void Add(const Tally& o) {
+        spins += o.spins;
+        hits += o.hits;
+        freeSpinTriggers += o.freeSpinTriggers;
+        bonusTriggers += o.bonusTriggers;
+        fiveOfKinds += o.fiveOfKinds;
+        bigWins += o.bigWins;
+        sumReturn += o.sumReturn;
+        sumReturnSq += o.sumReturnSq;
+        sumFreeSpins += o.sumFreeSpins;
+        sumFreeSpinsSq += o.sumFreeSpinsSq;
+    }
+};
+
+struct Figure {
+    double value = 0, lo = 0, hi = 0;
+};
+
+constexpr double kZ95 = 1.959963984540054;
+
+// Mean with the normal interval of the sample mean.
+Figure MeanFigure(double sum, double sumSq, uint64_t n) {
+    const double mean = sum / double(n);
+    const double var = n > 1 ? std::max(0.0, (sumSq - sum * mean) / double(n - 1)) : 0.0;
+    const double half = kZ95 * std::sqrt(var / double(n));
+    return {mean, mean - half, mean + half};
+}
+
+// Proportion with the Wilson score interval (sound for rare events too).
+Figure RateFigure(uint64_t count, uint64_t n) {
+    const double p = double(count) / double(n), z2 = kZ95 * kZ95, nn = double(n);
+    const double centre = (p + z2 / (2 * nn)) / (1 + z2 / nn);
+    const double half = kZ95 * std::sqrt(p * (1 - p) / nn + z2 / (4 * nn * nn)) / (1 + z2 / nn);
+    return {p, std::max(0.0, centre - half), std::min(1.0, centre + half)};
+}
+
+constexpr uint64_t kProgressChunk = 1u << 16;
+
+void PlaySpins(const PreparedMachine& m, int lineCount, const EvaluationOptions& options,
+               uint64_t spins, uint64_t seed, uint64_t stream, Tally& out,
+               std::atomic<uint64_t>& progress) {
+    Random rng(seed, stream);
+    Tally t;
+    Board face{};
+    const double totalBet = double(lineCount) * double(options.betPerLine);
+    uint64_t sinceReport = 0;
+    for (uint64_t i = 0; i < spins; ++i) {
+        DrawWindow(m.draw, rng, face);
+        const SpinResult s = EvaluateSpin(m.pays, face, m.lines, lineCount, options);
+        const double ret = double(s.total) / totalBet;
+        t.sumReturn += ret;
+        t.sumReturnSq += ret * ret;
+        t.hits += s.total > 0;
+        t.freeSpinTriggers += s.freeSpins > 0;
+        t.sumFreeSpins += s.freeSpins;
+        t.sumFreeSpinsSq += double(s.freeSpins) * s.freeSpins;
+        t.bonusTriggers += s.bonusSymbols > 0;
+        t.fiveOfKinds += s.fiveOfKind;
+        t.bigWins += s.bigWin;
+        if (++sinceReport == kProgressChunk) {
+            progress.fetch_add(sinceReport, std::memory_order_relaxed);
+            sinceReport = 0;
+        }
+    }
+    progress.fetch_add(sinceReport, std::memory_order_relaxed);
+    t.spins = spins;
+    out = t;
+}
+
+std::string FigureJson(const Figure& f) {
+    return fmt::format("{{\"value\":{},\"ci95\":[{},{}]}}", Number(f.value), Number(f.lo),
+                       Number(f.hi));
+}
+
+}  // namespace
+
+int RunSimulate(const SimulateArgs& args) {
+    auto machine = LoadPreparedMachine(args.machine);
+    if (!machine) return kBadInput;
+    const auto lineCount = ResolveLineCount(*machine, args.lines);
+    if (!lineCount) return kBadInput;
+    const auto bet = ResolveBetPerLine(*machine, args.betStep);
+    if (!bet) return kBadInput;
+    if (args.spins < 1) return BadInput("--spins must be at least 1");
+    if (args.threads < 0 || args.threads > 4096) return BadInput("--threads must lie between 1 and 4096");
+    const int threads = args.threads > 0
+                            ? args.threads
+                            : std::max(1, static_cast<int>(std::thread::hardware_concurrency()));
+
+    const EvaluationOptions options{.rules = Rules::Main,
+                                    .payoutOrder = machine->config.payoutOrder,
+                                    .betPerLine = *bet};
+    std::vector<Tally> tallies(static_cast<size_t>(threads));
+    std::vector<std::thread> workers;
+    std::atomic<uint64_t> progress{0};
+    const auto start = std::chrono::steady_clock::now();
+    for (int t = 0; t < threads; ++t) {
+        const uint64_t share = args.spins / threads + (uint64_t(t) < args.spins % threads ? 1 : 0);
+        workers.emplace_back(PlaySpins, std::cref(*machine), *lineCount, std::cref(options), share,
+                             args.seed, uint64_t(t), std::ref(tallies[t]), std::ref(progress));
+    }
+
+    // Progress for a person watching: only when stderr is a terminal.
+    if (isatty(STDERR_FILENO)) {
+        while (progress.load(std::memory_order_relaxed) < args.spins) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(250));
+            const double done = double(progress.load(std::memory_order_relaxed));
+            const double secs =
+                std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+            std::fprintf(stderr, "\rsimulating %5.1f %%  %.1f M spins/s ", 100.0 * done / args.spins,
+                         done / secs / 1e6);
+        }
+        std::fprintf(stderr, "\r%60s\r", "");
+    }
+    for (auto& w : workers) w.join();
+    const double seconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+
+    Tally all;
+    for (const Tally& t : tallies) all.Add(t);
+    const uint64_t n = all.spins;
+    const Figure rtp = MeanFigure(all.sumReturn, all.sumReturnSq, n);
+    const Figure hit = RateFigure(all.hits, n);
+    const Figure fsTrigger = RateFigure(all.freeSpinTriggers, n);
+    const Figure fsPerSpin = MeanFigure(all.sumFreeSpins, all.sumFreeSpinsSq, n);
+    const Figure bonus = RateFigure(all.bonusTriggers, n);
+    const Figure five = RateFigure(all.fiveOfKinds, n);
+    const Figure big = RateFigure(all.bigWins, n);
+    const double perSecond = double(n) / seconds;
+
+    if (args.json) {
+        std::printf("{\"spins\":%llu,\"seed\":%llu,\"threads\":%d,\"seconds\":%s,"
+                    "\"spinsPerSecond\":%s,\"rtp\":%s,\"hitFrequency\":%s,\"freeSpinTrigger\":%s,"
+                    "\"freeSpinsPerSpin\":%s,\"bonusTrigger\":%s,\"fiveOfKind\":%s,\"bigWin\":%s}\n",
+                    static_cast<unsigned long long>(n), static_cast<unsigned long long>(args.seed),
+                    threads, Number(seconds).c_str(), Number(perSecond).c_str(),
+                    FigureJson(rtp).c_str(), FigureJson(hit).c_str(), FigureJson(fsTrigger).c_str(),
+                    FigureJson(fsPerSpin).c_str(), FigureJson(bonus).c_str(),
+                    FigureJson(five).c_str(), FigureJson(big).c_str());
+        return 0;
+    }
+    const std::string name = machine->config.name.empty() ? args.machine : machine->config.name;
+    std::printf("%s: %llu spins, %d lines, %s per line, seed %llu, %d threads\n", name.c_str(),
+                static_cast<unsigned long long>(n), *lineCount, Number(*bet).c_str(),
+                static_cast<unsigned long long>(args.seed), threads);
+    std::printf("%.3f s, %.1f M spins/s (%.1f M per thread)\n\n", seconds, perSecond / 1e6,
+                perSecond / 1e6 / threads);
+    auto row = [](const char* label, const Figure& f) {
+        std::printf("  %-26s %10.6f   95 %% [%.6f, %.6f]\n", label, f.value, f.lo, f.hi);
+    };
+    row("return of line wins", rtp);
+    row("hit frequency", hit);
+    row("free-spin trigger rate", fsTrigger);
+    row("free spins per spin", fsPerSpin);
+    row("bonus trigger rate", bonus);
+    row("five-of-a-kind rate", five);
+    row("big-win rate", big);
+    if (fsPerSpin.value < 1)
+        std::printf("\n  line return with free spins (retriggers included): %.6f\n",
+                    rtp.value / (1 - fsPerSpin.value));
+    return 0;
+}
+
+}  // namespace sundral::sim
