@@ -7,6 +7,8 @@
 // [SECTION] Behaviours: awake, sequences, invokes
 #include "core/engine.h"
 
+#include "core/http.h"
+
 #include <algorithm>
 #include <chrono>
 #include <exception>
@@ -95,7 +97,8 @@ void Engine::CallHook(Behaviour& b, const char* hook, Fn&& fn) {
 // [SECTION] The frame (Engine::Step) and its phases ------------------------------------------------
 //
 // One frame, in this order:
-//   1. platform events become input state (pointer down / up this frame, keys, text);
+//   1. platform events become input state (pointer down / up this frame, keys, text); HTTP
+//      requests move on (a finished one wakes its sequence in step 4), platform services update;
 //   2. physics at the fixed step (0.02 s, at most 5 steps a frame), each system delivering its
 //      trigger and contact callbacks after its step; then the pointer's press or release on a
 //      collider reaches that object's OnMouseDown / OnMouseUp;
@@ -115,6 +118,8 @@ void Engine::Step(float deltaTime, bool draw) {
     auto t = SteadyClock::now();
     if (backend_) backend_->PollEvents(*this);
     input.BeginFrame();
+    if (services.http) services.http->Poll();
+    for (auto& update : serviceUpdates) update(time.deltaTime);
     profile.events = MicrosSince(t);
 
     t = SteadyClock::now();

@@ -124,6 +124,9 @@ public:
     void Step(float deltaTime, bool draw = true);
     // Calls OnGUI on every live, started behaviour (the backend calls it inside PresentFrame).
     void RunGuiPass();
+    // Platform services that move on once a frame (reachability probe, due reminders, house ads),
+    // run in step 1 after the HTTP poll. The program registers them.
+    std::vector<std::function<void(float deltaTime)>> serviceUpdates;
     // Screen-point predicates that claim a pointer press before colliders see it (retained UI).
     std::vector<std::function<bool(Vec2)>> pointerBlockers;
 
