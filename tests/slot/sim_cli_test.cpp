@@ -2,6 +2,7 @@
 // figures that agree with the exact ones on a small machine.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <string>
@@ -19,7 +20,10 @@ struct SimRun {
 
 // Runs sundral-sim with `args` (paths here never hold quotes), capturing both streams.
 SimRun Sim(const std::string& args) {
-    const std::string errFile = testing::TempDir() + "sundral_sim_stderr.txt";
+    // One file per call and process: ctest runs the tests of this file in parallel.
+    static int calls = 0;
+    const std::string errFile = testing::TempDir() + "sundral_sim_stderr_" + std::to_string(getpid()) + "_" +
+                                std::to_string(++calls) + ".txt";
     const std::string cmd = std::string("'") + SUNDRAL_SIM_PATH + "' " + args + " 2>'" + errFile + "'";
     SimRun r;
     FILE* p = popen(cmd.c_str(), "r");
@@ -33,6 +37,7 @@ SimRun Sim(const std::string& args) {
         while ((n = fread(buf, 1, sizeof buf, e)) > 0) r.err.append(buf, n);
         fclose(e);
     }
+    std::remove(errFile.c_str());
     return r;
 }
 
