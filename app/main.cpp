@@ -1,38 +1,143 @@
-// The game program: a headless run of the default scene until the window backend exists.
+// The sundral program: command line, data folder, engine, window (or headless surface), sound,
+// and the main loop. With no display it renders headless to a screenshot instead of failing.
+#include <chrono>
 #include <cstdio>
+#include <filesystem>
+#include <optional>
 #include <string>
+#include <thread>
 
 #include <CLI/CLI.hpp>
 
+#include "core/audio.h"
+#include "core/data_dir.h"
 #include "core/engine.h"
+#include "platform/sdl/sdl_mixer_audio.h"
+#include "platform/sdl/sdl_surface_backend.h"
+#include "platform/sdl/sdl_window_backend.h"
+#include "scenes/scene_registry.h"
 
 namespace {
 
 using namespace sundral;
+using SteadyClock = std::chrono::steady_clock;
 
-// A small default scene: one object that logs its first frame.
-class Hello final : public Behaviour {
-public:
-    void Start() override { log().Info("Sundral Slots is running"); }
-    std::string_view ClassName() const override { return "Hello"; }
+constexpr float kHeadlessStep = 1.0f / 60.0f;
+constexpr int kDefaultHeadlessFrames = 120;
+constexpr std::chrono::microseconds kFramePace{16667};
+
+struct Options {
+    std::string scene{kDefaultScene};
+    std::optional<std::filesystem::path> dataDir;
+    bool fullscreen = false;
+    bool headless = false;
+    int frames = 0;
+    std::optional<std::filesystem::path> screenshot;
+    std::optional<uint64_t> seed;
 };
 
-void BuildDefault(Scene& scene) { scene.CreateObject("Hello").AddComponent<Hello>(); }
+std::vector<std::filesystem::path> AssetRoots(const char* argv0) {
+    std::vector<std::filesystem::path> roots{std::filesystem::path(SUNDRAL_SOURCE_DIR) / "assets",
+                                             std::filesystem::path(SUNDRAL_BUILD_DIR) / "assets"};
+    std::error_code ec;
+    auto exe = std::filesystem::canonical("/proc/self/exe", ec);
+    if (ec) exe = std::filesystem::absolute(argv0, ec);
+    if (!ec) {
+        roots.push_back(exe.parent_path() / "assets");
+        roots.push_back(exe.parent_path().parent_path() / "share" / "sundral-slots" / "assets");
+    }
+    return roots;
+}
+
+// Steps a fixed 1/60 s as fast as it can and draws only the last frame, which it saves.
+int RunHeadless(Engine& engine, const Options& options, const std::filesystem::path& screenshot) {
+    auto backend = SdlSurfaceBackend::Create(engine, 480, 800);
+    if (!backend) return 1;
+    engine.SetBackend(backend);
+    if (!engine.LoadSceneNow(options.scene)) return 2;
+    int frames = options.frames > 0 ? options.frames : kDefaultHeadlessFrames;
+    for (int i = 0; i < frames && !engine.IsQuitRequested(); ++i) engine.Step(kHeadlessStep, i == frames - 1);
+    bool saved = backend->drawnFrames() > 0 && backend->SavePng(screenshot, engine.log);
+    if (saved) engine.log.Info("RENDER: screenshot written to " + screenshot.string());
+    engine.Shutdown();
+    return saved ? 0 : 1;
+}
+
+int RunWindow(Engine& engine, const Options& options, std::shared_ptr<SdlWindowBackend> backend, SteadyClock::time_point start) {
+    engine.SetBackend(backend);
+    if (!engine.LoadSceneNow(options.scene)) return 2;
+    auto last = SteadyClock::now();
+    bool reportedFirst = false;
+    int frame = 0;
+    while (!engine.IsQuitRequested()) {
+        auto now = SteadyClock::now();
+        float dt = std::chrono::duration<float>(now - last).count();
+        last = now;
+        // the engine clamps a stalled frame; the first frame counts as one step
+        engine.Step(frame == 0 ? kHeadlessStep : dt, true);
+        ++frame;
+        if (!reportedFirst && backend->presentedFrames() > 0) {
+            reportedFirst = true;
+            auto ms = std::chrono::duration<double, std::milli>(SteadyClock::now() - start).count();
+            engine.log.Info("WINDOW: first frame presented " + std::to_string(int(ms)) + " ms after start");
+        }
+        if (options.frames > 0 && frame >= options.frames) engine.Quit();
+        if (!backend->vsync()) {
+            auto spent = SteadyClock::now() - now;
+            if (spent < kFramePace) std::this_thread::sleep_for(kFramePace - spent);
+        }
+    }
+    engine.Shutdown();
+    return 0;
+}
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    CLI::App app{"Sundral Slots"};
-    std::string sceneName = "Default";
-    int frames = 60;
-    app.add_option("--scene", sceneName, "scene to start in");
-    app.add_option("--frames", frames, "frames to run");
+    auto start = SteadyClock::now();
+    Options options;
+    CLI::App app{"Sundral Slots - a play-coins casino game"};
+    app.set_version_flag("--version", std::string("sundral ") + SUNDRAL_VERSION);
+    app.add_option("--scene", options.scene, "scene to start in")->capture_default_str();
+    app.add_option("--data-dir", options.dataDir, "folder of the saved game and the log");
+    bool windowedFlag = false;
+    auto* windowed = app.add_flag("--windowed", windowedFlag, "play in a window (the default)");
+    app.add_flag("--fullscreen", options.fullscreen, "play full screen")->excludes(windowed);
+    app.add_flag("--headless", options.headless, "render off-screen, without a window");
+    app.add_option("--frames", options.frames, "frames to run (headless: default 120; window: until closed)")
+        ->check(CLI::PositiveNumber);
+    app.add_option("--screenshot", options.screenshot, "PNG file for the last headless frame");
+    app.add_option("--seed", options.seed, "seed of the shared random generator (repeatable runs)");
     CLI11_PARSE(app, argc, argv);
 
-    Engine engine;
-    engine.scenes.Register("Default", BuildDefault);
-    if (!engine.LoadSceneNow(sceneName)) return 1;
-    for (int i = 0; i < frames && !engine.IsQuitRequested(); ++i) engine.Step(1.0f / 60.0f, false);
-    engine.Shutdown();
-    return 0;
+    std::filesystem::path dataDir = ResolveDataDir(options.dataDir);
+    EngineConfig config;
+    config.seed = options.seed;
+    config.assetRoots = AssetRoots(argv[0]);
+    Log bootLog;
+    if (CreateDataDir(dataDir, bootLog)) config.dataDir = dataDir;
+    Engine engine(config);
+    RegisterScenes(engine.scenes);
+    if (!engine.scenes.Find(options.scene)) {
+        std::fprintf(stderr, "sundral: no scene named %s\n", options.scene.c_str());
+        return 2;
+    }
+
+    std::shared_ptr<SdlWindowBackend> window;
+    if (!options.headless) {
+        window = SdlWindowBackend::Create(engine, {.fullscreen = options.fullscreen});
+        if (!window) {
+            if (!options.screenshot) options.screenshot = dataDir / "sundral-screenshot.png";
+            engine.log.Warning("WINDOW: rendering headless to " + options.screenshot->string() + " instead");
+        }
+    }
+    if (!options.headless && window) {
+        if (auto mixer = SdlMixerAudio::Open(engine.log)) engine.services.audio = mixer;
+    }
+    if (!engine.services.audio) engine.services.audio = std::make_shared<HeadlessAudio>(engine);
+
+    int rc = window ? RunWindow(engine, options, window, start)
+                    : RunHeadless(engine, options, options.screenshot.value_or(dataDir / "sundral-screenshot.png"));
+    engine.SetBackend(nullptr);
+    return rc;
 }

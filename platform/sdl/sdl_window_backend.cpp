@@ -1,0 +1,173 @@
+// The desktop window backend: window, renderer, events and presenting.
+#include "platform/sdl/sdl_window_backend.h"
+
+#include <cstdlib>
+#include <cstring>
+
+namespace sundral {
+
+Key KeyFromSdl(SDL_Keycode key) {
+    switch (key) {
+        case SDLK_ESCAPE: case SDLK_AC_BACK: return Key::Escape;
+        case SDLK_SPACE: return Key::Space;
+        case SDLK_RETURN: case SDLK_KP_ENTER: return Key::Return;
+        case SDLK_BACKSPACE: return Key::Backspace;
+        case SDLK_DELETE: return Key::Delete;
+        case SDLK_TAB: return Key::Tab;
+        case SDLK_LEFT: return Key::Left;
+        case SDLK_RIGHT: return Key::Right;
+        case SDLK_UP: return Key::Up;
+        case SDLK_DOWN: return Key::Down;
+        case SDLK_HOME: return Key::Home;
+        case SDLK_END: return Key::End;
+        default: break;
+    }
+    if (key >= SDLK_F1 && key <= SDLK_F12) return Key(int(Key::F1) + int(key - SDLK_F1));
+    return Key::None;
+}
+
+namespace {
+bool DisplayAvailable() {
+    // An explicit driver choice is the user's; otherwise X11 or Wayland must be reachable.
+    if (const char* d = std::getenv("SDL_VIDEODRIVER"); d && *d) return std::strcmp(d, "offscreen") != 0 && std::strcmp(d, "dummy") != 0;
+    const char* x = std::getenv("DISPLAY");
+    const char* w = std::getenv("WAYLAND_DISPLAY");
+    return (x && *x) || (w && *w);
+}
+}  // namespace
+
+std::shared_ptr<SdlWindowBackend> SdlWindowBackend::Create(Engine& engine, const WindowSettings& settings) {
+    if (!DisplayAvailable()) {
+        engine.log.Warning("WINDOW: no display (DISPLAY and WAYLAND_DISPLAY are unset)");
+        return nullptr;
+    }
+    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+    SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        engine.log.Warning(std::string("WINDOW: no display: ") + SDL_GetError());
+        return nullptr;
+    }
+    Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+    if (settings.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    SDL_Window* window = SDL_CreateWindow(settings.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                          settings.width, settings.height, flags);
+    if (!window) {
+        engine.log.Warning(std::string("WINDOW: cannot open a window: ") + SDL_GetError());
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        return nullptr;
+    }
+    Uint32 rflags = SDL_RENDERER_ACCELERATED | (settings.vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
+    SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, rflags);
+    bool vsync = renderer && settings.vsync;
+    if (!renderer) {
+        renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+        vsync = false;
+    }
+    if (!renderer) {
+        engine.log.Warning(std::string("WINDOW: no renderer: ") + SDL_GetError());
+        SDL_DestroyWindow(window);
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        return nullptr;
+    }
+    SDL_RendererInfo info{};
+    if (SDL_GetRendererInfo(renderer, &info) == 0) vsync = vsync && (info.flags & SDL_RENDERER_PRESENTVSYNC);
+    SDL_StartTextInput();
+    auto backend = std::make_shared<SdlWindowBackend>(window, renderer, engine, vsync);
+    engine.log.Info(std::string("WINDOW: ") + std::to_string(engine.screen.width) + " x " + std::to_string(engine.screen.height) +
+                    " with the " + (info.name ? info.name : "unknown") + " renderer" + (vsync ? ", vsync" : ""));
+    return backend;
+}
+
+SdlWindowBackend::SdlWindowBackend(SDL_Window* window, SDL_Renderer* renderer, Engine& engine, bool vsync)
+    : window_(window), renderer_(renderer), painter_(std::make_unique<SdlPainter>(renderer, engine)), vsync_(vsync) {
+    UpdateScreenSize(engine);
+}
+
+SdlWindowBackend::~SdlWindowBackend() {
+    painter_.reset();
+    SDL_DestroyRenderer(renderer_);
+    SDL_DestroyWindow(window_);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+void SdlWindowBackend::UpdateScreenSize(Engine& engine) {
+    int pw = 0, ph = 0, ww = 0, wh = 0;
+    SDL_GetRendererOutputSize(renderer_, &pw, &ph);
+    SDL_GetWindowSize(window_, &ww, &wh);
+    if (pw <= 0 || ph <= 0) return;
+    engine.screen = {pw, ph};
+    pixelScaleX_ = ww > 0 ? float(pw) / float(ww) : 1;
+    pixelScaleY_ = wh > 0 ? float(ph) / float(wh) : 1;
+}
+
+Vec2 SdlWindowBackend::ToScreen(Engine& engine, float x, float y) const {
+    // SDL has the origin at the top-left; the engine's screen points have it at the bottom-left
+    return {x * pixelScaleX_, float(engine.screen.height) - y * pixelScaleY_};
+}
+
+void SdlWindowBackend::PollEvents(Engine& engine) {
+    using K = InputEvent::Kind;
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) {
+        switch (e.type) {
+            case SDL_QUIT: engine.Quit(); break;
+            case SDL_WINDOWEVENT:
+                switch (e.window.event) {
+                    case SDL_WINDOWEVENT_FOCUS_LOST:
+                    case SDL_WINDOWEVENT_MINIMIZED: engine.SetPaused(true); break;
+                    case SDL_WINDOWEVENT_FOCUS_GAINED:
+                    case SDL_WINDOWEVENT_RESTORED: engine.SetPaused(false); break;
+                    case SDL_WINDOWEVENT_SIZE_CHANGED:
+                    case SDL_WINDOWEVENT_RESIZED: UpdateScreenSize(engine); break;
+                    default: break;
+                }
+                break;
+            case SDL_MOUSEBUTTONDOWN:
+            case SDL_MOUSEBUTTONUP:
+                if (e.button.button != SDL_BUTTON_LEFT || e.button.which == SDL_TOUCH_MOUSEID) break;
+                engine.input.Push({e.type == SDL_MOUSEBUTTONDOWN ? K::PointerDown : K::PointerUp,
+                                   ToScreen(engine, float(e.button.x), float(e.button.y))});
+                break;
+            case SDL_MOUSEMOTION:
+                if (e.motion.which == SDL_TOUCH_MOUSEID) break;
+                engine.input.Push({K::PointerMove, ToScreen(engine, float(e.motion.x), float(e.motion.y))});
+                break;
+            case SDL_FINGERDOWN:
+            case SDL_FINGERUP:
+            case SDL_FINGERMOTION: {
+                K kind = e.type == SDL_FINGERDOWN ? K::TouchDown : e.type == SDL_FINGERUP ? K::TouchUp : K::TouchMove;
+                Vec2 p{e.tfinger.x * float(engine.screen.width), float(engine.screen.height) * (1 - e.tfinger.y)};
+                engine.input.Push({kind, p});
+                break;
+            }
+            case SDL_KEYDOWN:
+            case SDL_KEYUP: {
+                Key k = KeyFromSdl(e.key.keysym.sym);
+                if (k == Key::None) break;
+                InputEvent ev{e.type == SDL_KEYDOWN ? K::KeyDown : K::KeyUp};
+                ev.key = k;
+                engine.input.Push(ev);
+                break;
+            }
+            case SDL_TEXTINPUT: {
+                InputEvent ev{K::Text};
+                ev.text = e.text.text;
+                engine.input.Push(ev);
+                break;
+            }
+            default: break;
+        }
+    }
+}
+
+void SdlWindowBackend::PresentFrame(Engine& engine, bool draw) {
+    if (!draw) {
+        engine.RunGuiPass();
+        return;
+    }
+    painter_->RenderFrame();
+    SDL_RenderPresent(renderer_);
+    ++presented_;
+}
+
+}  // namespace sundral

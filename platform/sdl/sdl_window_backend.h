@@ -1,0 +1,56 @@
+// The desktop window: an SDL2 window and renderer (accelerated with vsync when it can be had,
+// software otherwise), its events turned into engine input and pause / quit calls, and each frame
+// drawn by the SdlPainter and presented.
+#pragma once
+
+#include <SDL.h>
+
+#include <memory>
+#include <string>
+
+#include "core/engine.h"
+#include "platform/sdl/sdl_painter.h"
+
+namespace sundral {
+
+struct WindowSettings {
+    std::string title = "Sundral Slots";
+    int width = 480;
+    int height = 800;
+    bool fullscreen = false;
+    bool vsync = true;
+};
+
+class SdlWindowBackend : public FrameBackend {
+public:
+    // nullptr, with one log line, when there is no display to open a window on.
+    static std::shared_ptr<SdlWindowBackend> Create(Engine& engine, const WindowSettings& settings);
+    ~SdlWindowBackend() override;
+
+    void PollEvents(Engine& engine) override;
+    void PresentFrame(Engine& engine, bool draw) override;
+
+    SDL_Window* window() const { return window_; }
+    bool vsync() const { return vsync_; }
+    // Frames presented so far.
+    uint64_t presentedFrames() const { return presented_; }
+
+    SdlWindowBackend(SDL_Window* window, SDL_Renderer* renderer, Engine& engine, bool vsync);
+
+private:
+    void UpdateScreenSize(Engine& engine);
+    Vec2 ToScreen(Engine& engine, float x, float y) const;
+
+    SDL_Window* window_;
+    SDL_Renderer* renderer_;
+    std::unique_ptr<SdlPainter> painter_;
+    bool vsync_;
+    uint64_t presented_ = 0;
+    // window pixels per event coordinate (high-density displays)
+    float pixelScaleX_ = 1, pixelScaleY_ = 1;
+};
+
+// Maps an SDL key to the engine's keys (Key::None for the rest).
+Key KeyFromSdl(SDL_Keycode key);
+
+}  // namespace sundral

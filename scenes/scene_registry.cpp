@@ -1,0 +1,11 @@
+// The scene registry: one explicit list, so no scene depends on a static initialiser.
+#include "scenes/scene_registry.h"
+
+#include "core/scene.h"
+#include "scenes/showcase.h"
+
+namespace sundral {
+
+void RegisterScenes(SceneRegistry& registry) { registry.Register("Showcase", BuildShowcase); }
+
+}  // namespace sundral
