@@ -1,0 +1,144 @@
+// Every preference-store key of the game, with its type, its first-run or missing value, who
+// writes it and what it means. The store reads 0, 0.0 or "" for a key never written; booleans
+// are ints (1 = true, anything else false); dates are the decimal text of a packed DateTime.
+#pragma once
+
+#include <array>
+#include <string_view>
+
+namespace sundral::prefkeys {
+
+// ---- The profile (UserData) ------------------------------------------------------------------
+
+// float. The balance. First run 1000; written by AddCoins (every call) and SavePrefs; read by
+// LoadPrefs. Its absence marks the first run.
+inline constexpr std::string_view kCoins = "Coins";
+// int. Player level from 1. First run 1; written on level-up; read at creation and by the
+// lobby's locks.
+inline constexpr std::string_view kLevel = "Level";
+// float. Total experience points. First run 0; written by AddExperience (every call).
+inline constexpr std::string_view kExperience = "Experience";
+// float. Experience at which the current level began. First run 0; written on level-up.
+inline constexpr std::string_view kLastLevelExperience = "LastLevelExperience";
+// float. Experience needed for the next level. First run 1000; written on level-up.
+inline constexpr std::string_view kExperienceToLevel = "ExperienceToLevel";
+// int. Number of the coming launch (1 before the first). First run 1; written at every creation.
+inline constexpr std::string_view kReviewCounter = "ReviewCounter";
+// int. Rate-us launch counter. 0 when missing; written at every creation and when the player
+// accepts the rate-us prompt (+10, so it never meets the repeat value again).
+inline constexpr std::string_view kRateUsCounter = "rateUsCounter";
+// int. Bonus-game rotation, 1 to 5. First run 5; written by SavePrefs.
+inline constexpr std::string_view kBonusGame = "BonusGame";
+// int. Returns from the double-up game since the last interstitial. First run 0; SavePrefs.
+inline constexpr std::string_view kInterstitialCounter = "InterstitialCounter";
+// float. Index of the selected bet step (a whole number). 0 when missing; SavePrefs.
+inline constexpr std::string_view kCurrentBet = "CurrentBet";
+// int. Bonus games ended since the last interstitial. 0 when missing; SavePrefs.
+inline constexpr std::string_view kInterstitialBonusCounter = "interstitialBonusCounter";
+// bool. The free bonus is ready to be collected. false when missing; SavePrefs.
+inline constexpr std::string_view kFreeBonusActive = "FreeBonusActive";
+// bool. The double-win payout boost is running. false when missing; SavePrefs.
+inline constexpr std::string_view kDoubleWinPayout = "DoubleWinPayout";
+// float. Seconds left of the double-win payout boost. 0 when missing; SavePrefs.
+inline constexpr std::string_view kDoubleWinPayoutTimer = "DoubleWinPayoutTimer";
+// bool. The more-bonus boost is running. false when missing; SavePrefs.
+inline constexpr std::string_view kIsMoreBonus = "IsMoreBonus";
+// int. The bonus symbol's frequency saved while the more-bonus boost runs. SavePrefs.
+inline constexpr std::string_view kTempBonusFrequency = "TempBonusFrequency";
+// float. Seconds left of the more-bonus boost. SavePrefs.
+inline constexpr std::string_view kMoreBonusTimer = "MoreBonusTimer";
+// bool. The more-scatter boost is running. SavePrefs.
+inline constexpr std::string_view kIsMoreScatter = "IsMoreScatter";
+// int. The scatter symbol's frequency saved while the more-scatter boost runs. SavePrefs.
+inline constexpr std::string_view kTempScatterFrequency = "TempScatterFrequency";
+// float. Seconds left of the more-scatter boost. SavePrefs.
+inline constexpr std::string_view kMoreScatterTimer = "MoreScatterTimer";
+// string. When the free bonus was last collected: a packed local DateTime as decimal text
+// (negative). Missing or unreadable: the current time is stored on first read (GetTimePrefs);
+// written by setLastFreeBonus.
+inline constexpr std::string_view kLastFreeBonus = "LastFreeBonus";
+
+// ---- Consent (ads/) ------------------------------------------------------------------------
+
+// bool. Ad personalisation consent, written and read by the consent panel.
+inline constexpr std::string_view kAgreeBool = "AgreeBool";
+// int. The consent screen was answered (always written as 1); read at start-up.
+inline constexpr std::string_view kResultGdpr = "result_gdpr";
+// int. The consent screen's answer, 1 = yes, 0 = no.
+inline constexpr std::string_view kResultGdprSdk = "result_gdpr_sdk";
+
+// ---- Ads manager (ads/) --------------------------------------------------------------------
+
+// int. Ad source per placement; 0 when missing, replaced at once by 1, 1, 2, 2.
+inline constexpr std::string_view kBannerSource = "BannerSource";
+inline constexpr std::string_view kInterstitialSource = "InterstitialSource";
+inline constexpr std::string_view kVideoSource = "VideoSource";
+inline constexpr std::string_view kVideoSource2 = "VideoSource2";
+// string. Ad identifiers given by the settings server, written after each settings response;
+// read when "KeyFromServer" exists. "" when missing.
+inline constexpr std::string_view kKeyFromServer = "KeyFromServer";
+inline constexpr std::string_view kPelmoAppId = "PelmoAppId";
+inline constexpr std::string_view kPelmoBanner = "PelmoBanner";
+inline constexpr std::string_view kPelmoInterstitial = "PelmoInterstitial";
+
+// ---- Leaderboard (leaderboard/) ------------------------------------------------------------
+
+// string. The player's leaderboard name. "" when missing.
+inline constexpr std::string_view kPlayerName = "playerName";
+
+// ---- Wheel of fortune (wheel/) -------------------------------------------------------------
+
+// int. The wheel's own coin balance; 3000 when missing; written only when the app is paused.
+inline constexpr std::string_view kWheelCoinsCount = "COINS_COUNT";
+// string. General date-time text (en-US "G") from which the 30-minute wait for the next free
+// turn is counted; the current time when missing; written only on pause during the countdown.
+inline constexpr std::string_view kWheelTimerKey = "TIMER_KEY";
+
+// ---- The whole table, for tools and checks ---------------------------------------------------
+
+enum class PrefType { Int, Float, String, Bool };
+
+struct PrefKey {
+    std::string_view key;
+    PrefType type;
+};
+
+inline constexpr std::array kAllPrefKeys{
+    PrefKey{kCoins, PrefType::Float},
+    PrefKey{kLevel, PrefType::Int},
+    PrefKey{kExperience, PrefType::Float},
+    PrefKey{kLastLevelExperience, PrefType::Float},
+    PrefKey{kExperienceToLevel, PrefType::Float},
+    PrefKey{kReviewCounter, PrefType::Int},
+    PrefKey{kRateUsCounter, PrefType::Int},
+    PrefKey{kBonusGame, PrefType::Int},
+    PrefKey{kInterstitialCounter, PrefType::Int},
+    PrefKey{kCurrentBet, PrefType::Float},
+    PrefKey{kInterstitialBonusCounter, PrefType::Int},
+    PrefKey{kFreeBonusActive, PrefType::Bool},
+    PrefKey{kDoubleWinPayout, PrefType::Bool},
+    PrefKey{kDoubleWinPayoutTimer, PrefType::Float},
+    PrefKey{kIsMoreBonus, PrefType::Bool},
+    PrefKey{kTempBonusFrequency, PrefType::Int},
+    PrefKey{kMoreBonusTimer, PrefType::Float},
+    PrefKey{kIsMoreScatter, PrefType::Bool},
+    PrefKey{kTempScatterFrequency, PrefType::Int},
+    PrefKey{kMoreScatterTimer, PrefType::Float},
+    PrefKey{kLastFreeBonus, PrefType::String},
+    PrefKey{kAgreeBool, PrefType::Bool},
+    PrefKey{kResultGdpr, PrefType::Int},
+    PrefKey{kResultGdprSdk, PrefType::Int},
+    PrefKey{kBannerSource, PrefType::Int},
+    PrefKey{kInterstitialSource, PrefType::Int},
+    PrefKey{kVideoSource, PrefType::Int},
+    PrefKey{kVideoSource2, PrefType::Int},
+    PrefKey{kKeyFromServer, PrefType::String},
+    PrefKey{kPelmoAppId, PrefType::String},
+    PrefKey{kPelmoBanner, PrefType::String},
+    PrefKey{kPelmoInterstitial, PrefType::String},
+    PrefKey{kPlayerName, PrefType::String},
+    PrefKey{kWheelCoinsCount, PrefType::Int},
+    PrefKey{kWheelTimerKey, PrefType::String},
+};
+
+}  // namespace sundral::prefkeys
