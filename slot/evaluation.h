@@ -63,6 +63,53 @@ inline void DrawWindow(const DrawTable& table, Random& rng, Board& face) {
     for (int& cell : face) cell = table.Draw(rng);
 }
 
+// Whole windows for bulk play (sundral-sim): every cell has exactly the distribution of
+// DrawTable::Draw and the cells are independent, but one 32-bit random number serves three
+// cells. Each 10-bit slice v of it is uniform below 1024; the table repeats the draw table's
+// look-up as often as it fits whole (v below k × total weight picks entry v mod total, every
+// symbol in proportion to its weight), and the few slices above that are replaced by a draw of
+// their own from the draw table. The generator's sequence differs from DrawWindow's, the
+// distribution does not.
+class WindowDraw {
+public:
+    static constexpr int kBits = 10;
+    static constexpr int kCellsPerNumber = 32 / kBits;
+
+    WindowDraw() = default;
+    explicit WindowDraw(const DrawTable& table);
+
+    // The symbol a 10-bit slice stands for, or kNoSymbol for a slice that draws again.
+    int Symbol(uint32_t slice) const {
+        return symbolAt_[slice & kMask] == kRedraw ? kNoSymbol : symbolAt_[slice & kMask];
+    }
+
+    void Draw(Random& rng, Board& face) const {
+        static_assert(kCellsPerNumber == 3 && kFaceCount % 3 == 0);
+        for (int n = 0; n < kFaceCount; n += 3) {
+            const uint32_t x = rng.Next();
+            face[n] = Cell(x, rng);
+            face[n + 1] = Cell(x >> kBits, rng);
+            face[n + 2] = Cell(x >> (2 * kBits), rng);
+        }
+    }
+
+private:
+    static constexpr uint32_t kMask = (1u << kBits) - 1;
+    static constexpr uint8_t kRedraw = 0xFF;
+
+    int Cell(uint32_t slice, Random& rng) const {
+        const int s = symbolAt_[slice & kMask];
+        if (s == kRedraw) [[unlikely]]
+            return Redraw(rng);
+        return s;
+    }
+    // Out of line, so the hot loop keeps the generator in registers.
+    [[gnu::noinline, gnu::cold]] int Redraw(Random& rng) const;
+
+    DrawTable table_;
+    std::array<uint8_t, 1u << kBits> symbolAt_{};
+};
+
 // ---------------------------------------------------------------------------------------------
 // Reel strips
 // ---------------------------------------------------------------------------------------------
@@ -105,8 +152,14 @@ public:
     bool RunPays(int symbol, int run) const { return pays_[symbol][run]; }
     // The multiplier a run is credited with: Multiplier() if the run pays, else 0.
     float PaidMultiplier(int symbol, int run) const { return paid_[symbol][run]; }
+    // The symbols of one type, in table order.
+    std::span<const uint8_t> SymbolsOfType(IconType type) const {
+        return {ofType_[int(type)].data(), ofTypeCount_[int(type)]};
+    }
 
 private:
+    std::array<std::array<uint8_t, kMaxSymbols>, 4> ofType_{};
+    std::array<uint8_t, 4> ofTypeCount_{};
     std::array<IconType, kMaxSymbols> type_{};
     std::array<std::array<float, kReelCount + 1>, kMaxSymbols> pay_{};
     std::array<std::array<float, kReelCount + 1>, kMaxSymbols> paid_{};
@@ -126,8 +179,9 @@ struct Payline {
 
 Payline MakePayline(const LineNumbersInfo& rows);
 
-// A machine's paylines, in table order, with an index of which lines open on which rows of
-// the first two paying reels (the evaluation uses it to skip lines that cannot win).
+// A machine's paylines, in table order, with indexes of which lines open on which rows of the
+// first two paying reels and which lines cross which rows of each reel (the evaluation without
+// per-line results works on line sets from them).
 class Paylines {
 public:
     Paylines() = default;
@@ -141,9 +195,15 @@ public:
     // Bit j set for each line j whose first two cells in paying order lie in rows
     // (row0, row1), given as 3 · row0 + row1.
     uint64_t Opening(PayoutOrder order, int rows) const { return openings_[int(order)][rows]; }
+    // Bit j set for each line j whose cell at paying position `position` (0 to 4) lies in one
+    // of the rows set in `rowBits` (bit 0 top, 1 middle, 2 bottom).
+    uint64_t Crossing(PayoutOrder order, int position, uint32_t rowBits) const {
+        return crossings_[int(order)][position][rowBits & 7u];
+    }
 
 private:
     std::vector<Payline> lines_;
+    std::array<std::array<std::array<uint64_t, 1u << kRowCount>, kReelCount>, 2> crossings_{};
     std::array<std::array<uint64_t, kRowCount * kRowCount>, 2> openings_{};
 };
 

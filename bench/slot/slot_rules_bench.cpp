@@ -1,5 +1,6 @@
-// Benchmarks of the slot rules on the shipped Plumtide machine: the 15-cell draw, the
-// evaluation of 20 paylines, a whole simulated spin, and loading the machine file.
+// Benchmarks of the slot rules on the shipped Plumtide machine: the 15-cell draw (cell by cell
+// as the game draws, and whole windows as sundral-sim draws), the evaluation of 20 paylines, a
+// whole simulated spin, and loading the machine file.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -16,6 +17,7 @@ struct Machine {
     MachineConfig config;
     PayTable pays;
     DrawTable draw;
+    WindowDraw windows;
     Paylines lines;
 
     Machine() {
@@ -24,6 +26,7 @@ struct Machine {
         config = *m.config;
         pays = PayTable::FromIcons(config.iconInfo);
         draw = DrawTable::FromIcons(config.iconInfo);
+        windows = WindowDraw(draw);
         lines = Paylines(config.linesInfo.lineInfo);
     }
 };
@@ -43,6 +46,17 @@ void DrawWindowOf15(benchmark::State& state) {
     }
 }
 BENCHMARK(DrawWindowOf15);
+
+void WindowDrawOf15(benchmark::State& state) {
+    const Machine& m = Plumtide();
+    Random rng(1);
+    Board face{};
+    for (auto _ : state) {
+        m.windows.Draw(rng, face);
+        benchmark::DoNotOptimize(face);
+    }
+}
+BENCHMARK(WindowDrawOf15);
 
 // Evaluates a ring of pre-drawn windows small enough to stay in the L1 cache.
 void Evaluate20Lines(benchmark::State& state) {
@@ -75,6 +89,20 @@ void DrawAndEvaluateSpin(benchmark::State& state) {
     }
 }
 BENCHMARK(DrawAndEvaluateSpin);
+
+// The simulator's spin: a whole-window draw, then the evaluation without per-line results.
+void WindowDrawAndEvaluateSpin(benchmark::State& state) {
+    const Machine& m = Plumtide();
+    Random rng(3);
+    Board face{};
+    const EvaluationOptions options{.betPerLine = 1};
+    for (auto _ : state) {
+        m.windows.Draw(rng, face);
+        SpinResult s = EvaluateSpin(m.pays, face, m.lines, 20, options);
+        benchmark::DoNotOptimize(s);
+    }
+}
+BENCHMARK(WindowDrawAndEvaluateSpin);
 
 void LoadPlumtide(benchmark::State& state) {
     for (auto _ : state) {

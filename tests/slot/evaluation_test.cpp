@@ -2,9 +2,12 @@
 // payline evaluation (runs, wilds, bonus symbols, scatters, pay direction, boosts, big wins).
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <string>
 #include <vector>
 
 #include "slot/evaluation.h"
+#include "slot/machine_config.h"
 
 namespace sundral {
 namespace {
@@ -48,6 +51,95 @@ TEST(SymbolDraw, YieldsNoSymbolFromATableWithNothingDrawable) {
     EXPECT_EQ(DrawTable::FromIcons({}).Draw(rng), kNoSymbol);
     const std::vector<IconInfo> one(1);
     EXPECT_EQ(DrawTable::FromIcons(one).Draw(rng), kNoSymbol) << "the only entry is the last one";
+}
+
+TEST(WindowDraw, HoldsEachSymbolInProportionToItsWeightAndDrawsAgainForTheRest) {
+    const std::vector<std::vector<Frequency>> tables = {
+        // Plumtide's classes: total weight 68, 15 whole repetitions in 1024 slices
+        {Frequency::MostCommon, Frequency::MostCommon, Frequency::MostCommon, Frequency::Common,
+         Frequency::Common, Frequency::LessCommon, Frequency::LessCommon, Frequency::Rare,
+         Frequency::Rare, Frequency::Rare, Frequency::Rare, Frequency::MostCommon},
+        {Frequency::Rare, Frequency::Common, Frequency::LessCommon},
+        std::vector<Frequency>(kMaxSymbols, Frequency::MostCommon),  // total 756: one repetition
+    };
+    for (const auto& f : tables) {
+        const DrawTable table = DrawTable::FromFrequencies(f);
+        const WindowDraw windows(table);
+        std::vector<int> count(f.size(), 0);
+        int redraws = 0;
+        for (uint32_t v = 0; v < (1u << WindowDraw::kBits); ++v) {
+            const int s = windows.Symbol(v);
+            if (s == kNoSymbol) ++redraws;
+            else ++count[s];
+        }
+        const uint32_t repeats = (1u << WindowDraw::kBits) / table.TotalWeight();
+        for (int d = 0; d < table.SymbolCount(); ++d)
+            EXPECT_EQ(uint32_t(count[d]), repeats * table.Weight(d)) << "symbol " << d;
+        EXPECT_EQ(count.back(), 0) << "the last entry is never drawn";
+        EXPECT_EQ(uint32_t(redraws), (1u << WindowDraw::kBits) % table.TotalWeight());
+    }
+}
+
+TEST(WindowDraw, GivesEveryCellTheTablesDistribution) {
+    // A table where a quarter of the slices draw again, so the redraw path is well exercised.
+    std::vector<Frequency> f(kMaxSymbols, Frequency::MostCommon);
+    f[0] = Frequency::Rare;
+    f[1] = Frequency::Common;
+    const DrawTable table = DrawTable::FromFrequencies(f);
+    const WindowDraw windows(table);
+    Random rng(31);
+    const int n = 200'000;
+    std::array<int, kFaceCount> rare{}, common{};
+    int last = 0;
+    Board face{};
+    for (int i = 0; i < n; ++i) {
+        windows.Draw(rng, face);
+        for (int c = 0; c < kFaceCount; ++c) {
+            rare[c] += face[c] == 0;
+            common[c] += face[c] == 1;
+            last += face[c] == kMaxSymbols - 1;
+        }
+    }
+    EXPECT_EQ(last, 0);
+    for (int c = 0; c < kFaceCount; ++c) {
+        SCOPED_TRACE("cell " + std::to_string(c));
+        for (const auto& [got, p] : {std::pair{rare[c], table.Probability(0)},
+                                     std::pair{common[c], table.Probability(1)}})
+            EXPECT_NEAR(got, n * p, 5 * std::sqrt(n * p * (1 - p)));
+    }
+}
+
+TEST(WindowDraw, TakesThreeSeparateSlicesOfEachRandomNumberAndDrawsAgainFromTheTable) {
+    // Independent cells need disjoint bits of the uniform 32-bit numbers (the table holds the
+    // weights exactly, above), and a slice that draws again needs a draw of its own.
+    const std::vector<Frequency> f(60, Frequency::MostCommon);  // total 708: 316 slices draw again
+    const DrawTable table = DrawTable::FromFrequencies(f);
+    const WindowDraw windows(table);
+    Random rng(32), twin(32);
+    int redraws = 0;
+    for (int spin = 0; spin < 1000; ++spin) {
+        Board face{};
+        windows.Draw(rng, face);
+        Board expected{};
+        for (int n = 0; n < kFaceCount / 3; ++n) {
+            const uint32_t x = twin.Next();
+            for (int i = 0; i < 3; ++i) {
+                const int s = windows.Symbol((x >> (10 * i)) & 1023u);
+                redraws += s == kNoSymbol;
+                expected[3 * n + i] = s != kNoSymbol ? s : table.Draw(twin);
+            }
+        }
+        ASSERT_EQ(face, expected) << "window " << spin;
+    }
+    EXPECT_GT(redraws, 1000);
+    EXPECT_EQ(rng.Next(), twin.Next());
+}
+
+TEST(WindowDraw, FillsTheWindowWithNoSymbolFromAnEmptyTable) {
+    Random rng(5);
+    Board face{};
+    WindowDraw(DrawTable::FromIcons({})).Draw(rng, face);
+    for (int cell : face) EXPECT_EQ(cell, kNoSymbol);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -291,6 +383,105 @@ TEST_F(PayoutTest, TheSimulatorsFastPathAgreesWithTheFullEvaluation) {
                 ASSERT_EQ(full.fiveOfKind, fast.fiveOfKind);
                 ASSERT_EQ(full.bigWin, fast.bigWin);
             }
+}
+
+// The spin result without per-line results (the simulator's) must equal the game's line by
+// line evaluation on every board; compared field by field, the total to the bit.
+void ExpectSameSpin(const PayTable& pays, const Board& b, const Paylines& lines, int lineCount,
+                    const EvaluationOptions& o) {
+    std::vector<LineResult> out(size_t(std::max(lineCount, 1)));
+    const SpinResult full = EvaluateSpin(pays, b, lines, lineCount, o, out);
+    const SpinResult fast = EvaluateSpin(pays, b, lines, lineCount, o);
+    auto board = [&] {
+        std::string t;
+        for (int c : b) t += std::to_string(c) + ",";
+        return t + " lines " + std::to_string(lineCount) + " order " +
+               std::to_string(int(o.payoutOrder)) + " rules " + std::to_string(int(o.rules)) +
+               " bet " + std::to_string(o.betPerLine) + " double " + std::to_string(o.doublePayout);
+    };
+    ASSERT_EQ(full.total, fast.total) << board();
+    ASSERT_EQ(full.scatters, fast.scatters) << board();
+    ASSERT_EQ(full.freeSpins, fast.freeSpins) << board();
+    ASSERT_EQ(full.bonusSymbols, fast.bonusSymbols) << board();
+    ASSERT_EQ(full.fiveOfKind, fast.fiveOfKind) << board();
+    ASSERT_EQ(full.bigWin, fast.bigWin) << board();
+}
+
+EvaluationOptions RandomOptions(Random& rng, float bet) {
+    return {.rules = rng.Below(4) == 0 ? Rules::Cascade : Rules::Main,
+            .payoutOrder = rng.Below(2) ? PayoutOrder::fromRight : PayoutOrder::fromLeft,
+            .betPerLine = bet,
+            .doublePayout = rng.Below(2) == 1};
+}
+
+TEST(SpinWithoutLineResults, AgreesWithTheGamesEvaluationOnAMillionPlumtideBoards) {
+    const MachineConfigResult m =
+        LoadMachineConfig(std::string(SUNDRAL_SOURCE_DIR) + "/assets/config/plumtide.json");
+    ASSERT_TRUE(m) << m.error;
+    const PayTable pays = PayTable::FromIcons(m->iconInfo);
+    const Paylines lines(m->linesInfo.lineInfo);
+    const WindowDraw windows(DrawTable::FromIcons(m->iconInfo));
+    const int symbols = pays.SymbolCount(), all = lines.Count();
+    const int wild = pays.SymbolsOfType(IconType::Wild)[0];
+    Random rng(20240611);
+    Board b{};
+    for (int i = 0; i < 1'000'000; ++i) {
+        // A third the game's own draw; the rest uniform over every entry (the never-drawn last
+        // one too), with wilds, scatters or bonus symbols made common so that runs after
+        // leading wilds, long runs and bonus lines all come up often.
+        const int kind = int(rng.Below(6));
+        if (kind < 2) {
+            windows.Draw(rng, b);
+        } else {
+            const int heavy = kind == 2 ? wild : kind == 3 ? kScatterSymbolIndex
+                            : kind == 4 ? kBonusSymbolIndex : int(rng.Below(uint32_t(symbols)));
+            for (int& c : b) c = rng.Below(3) == 0 ? heavy : int(rng.Below(uint32_t(symbols)));
+        }
+        const int lineCount = rng.Below(4) == 0 ? 1 + int(rng.Below(uint32_t(all))) : all;
+        const float bet = m->betAmounts[rng.Below(uint32_t(m->maxBet + 1))];
+        ExpectSameSpin(pays, b, lines, lineCount, RandomOptions(rng, bet));
+        if (HasFatalFailure()) return;
+    }
+}
+
+TEST(SpinWithoutLineResults, AgreesOnSixtyFourLinesSeveralWildsAndFractionalPays) {
+    // Two wilds with different pays (a line opening on a wild is that wild's), two scatters,
+    // pays that are not whole numbers (the float sum must keep the line order), every line
+    // slot of a machine used.
+    std::vector<IconInfo> icons(12);
+    const float pay[][4] = {{0, 1.5f, 3.25f, 7.1f}, {0.3f, 2.2f, 4.4f, 9.9f}, {0, 0, 0, 0},
+                            {0, 0.7f, 1.1f, 3.3f},  {0.1f, 5, 10, 20},        {1.7f, 25, 60, 111}};
+    const IconType types[] = {IconType::Normal, IconType::Normal, IconType::Normal,
+                              IconType::Normal, IconType::Wild,   IconType::Wild,
+                              IconType::Scatter, IconType::Scatter, IconType::Bonus,
+                              IconType::Bonus,  IconType::Normal, IconType::Normal};
+    for (int s = 0; s < 12; ++s) {
+        icons[s].iconType = types[s];
+        const float* x = pay[s % 6];
+        icons[s].xTwo = x[0];
+        icons[s].xThree = x[1];
+        icons[s].xFour = x[2];
+        icons[s].xFive = x[3];
+    }
+    const PayTable pays = PayTable::FromIcons(icons);
+    Random rng(77);
+    Paylines lines;
+    for (int j = 0; j < kMaxPaylines + 3; ++j) {  // the last three are not taken
+        LineNumbersInfo rows;
+        for (LineSlot* r : {&rows.firstReel, &rows.secondReel, &rows.thirdReel, &rows.forthReel,
+                            &rows.fifthReel})
+            *r = LineSlot(rng.Below(3));
+        lines.Add(rows);
+    }
+    ASSERT_EQ(lines.Count(), kMaxPaylines);
+    Board b{};
+    for (int i = 0; i < 200'000; ++i) {
+        const int heavy = int(rng.Below(12));
+        for (int& c : b) c = rng.Below(3) == 0 ? heavy : int(rng.Below(12));
+        const int lineCount = rng.Below(3) == 0 ? int(rng.Below(kMaxPaylines + 2)) : kMaxPaylines;
+        ExpectSameSpin(pays, b, lines, lineCount, RandomOptions(rng, 0.1f * float(1 + rng.Below(30))));
+        if (HasFatalFailure()) return;
+    }
 }
 
 TEST(StoreLineResult, LeavesNoRowsOfAnEarlierSpinOnALineThatDoesNotPay) {

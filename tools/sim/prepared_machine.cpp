@@ -20,6 +20,7 @@ std::optional<PreparedMachine> LoadPreparedMachine(const std::string& file) {
     m.config = std::move(*loaded.config);
     m.pays = PayTable::FromIcons(m.config.iconInfo);
     m.draw = DrawTable::FromIcons(m.config.iconInfo);
+    m.windows = WindowDraw(m.draw);
     m.lines = Paylines(m.config.linesInfo.lineInfo);
     return m;
 }

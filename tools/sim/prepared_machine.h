@@ -20,6 +20,8 @@ struct PreparedMachine {
     MachineConfig config;
     PayTable pays;
     DrawTable draw;
+    // the same draw, three cells from each random number, for the simulator's hot loop
+    WindowDraw windows;
     Paylines lines;
 };
 

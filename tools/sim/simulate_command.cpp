@@ -3,10 +3,13 @@
 //
 // Each thread t plays a fixed share of the spins with its own generator (the given seed on
 // stream t) and its own tally; tallies are merged in thread order, so a seed and a thread
-// count always give the same figures. The hot loop allocates nothing: 15 table look-ups for
-// the draw, then the payline evaluation.
+// count always give the same figures. The hot loop allocates nothing: five random numbers
+// and 15 table look-ups for the draw (WindowDraw), then the payline evaluation. Each thread
+// plays on its own copy of the tables and tallies locally; the only shared write is the
+// progress count, once per 65536 spins.
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cmath>
@@ -64,33 +67,41 @@ Figure RateFigure(uint64_t count, uint64_t n) {
 
 constexpr uint64_t kProgressChunk = 1u << 16;
 
-void PlaySpins(const PreparedMachine& m, int lineCount, const EvaluationOptions& options,
+void PlaySpins(const PreparedMachine& m, int lineCount, EvaluationOptions options,
                uint64_t spins, uint64_t seed, uint64_t stream, Tally& out,
                std::atomic<uint64_t>& progress) {
+    const PayTable pays = m.pays;
+    const WindowDraw windows = m.windows;
+    const Paylines lines = m.lines;
     Random rng(seed, stream);
     Tally t;
     Board face{};
     const double totalBet = double(lineCount) * double(options.betPerLine);
-    uint64_t sinceReport = 0;
-    for (uint64_t i = 0; i < spins; ++i) {
-        DrawWindow(m.draw, rng, face);
-        const SpinResult s = EvaluateSpin(m.pays, face, m.lines, lineCount, options);
-        const double ret = double(s.total) / totalBet;
-        t.sumReturn += ret;
-        t.sumReturnSq += ret * ret;
-        t.hits += s.total > 0;
-        t.freeSpinTriggers += s.freeSpins > 0;
-        t.sumFreeSpins += s.freeSpins;
-        t.sumFreeSpinsSq += double(s.freeSpins) * s.freeSpins;
-        t.bonusTriggers += s.bonusSymbols > 0;
-        t.fiveOfKinds += s.fiveOfKind;
-        t.bigWins += s.bigWin;
-        if (++sinceReport == kProgressChunk) {
-            progress.fetch_add(sinceReport, std::memory_order_relaxed);
-            sinceReport = 0;
+    uint64_t done = 0;
+    while (done < spins) {
+        const uint64_t chunk = std::min(kProgressChunk, spins - done);
+        // The chunk's wins are summed as they are and turned into returns per unit of total
+        // bet once per chunk, which spares a division per spin.
+        double win = 0, winSq = 0;
+        for (uint64_t i = 0; i < chunk; ++i) {
+            windows.Draw(rng, face);
+            const SpinResult s = EvaluateSpin(pays, face, lines, lineCount, options);
+            const double w = s.total;
+            win += w;
+            winSq += w * w;
+            t.hits += s.total > 0;
+            t.freeSpinTriggers += s.freeSpins > 0;
+            t.sumFreeSpins += s.freeSpins;
+            t.sumFreeSpinsSq += double(s.freeSpins) * s.freeSpins;
+            t.bonusTriggers += s.bonusSymbols > 0;
+            t.fiveOfKinds += s.fiveOfKind;
+            t.bigWins += s.bigWin;
         }
+        t.sumReturn += win / totalBet;
+        t.sumReturnSq += winSq / (totalBet * totalBet);
+        done += chunk;
+        progress.fetch_add(chunk, std::memory_order_relaxed);
     }
-    progress.fetch_add(sinceReport, std::memory_order_relaxed);
     t.spins = spins;
     out = t;
 }
@@ -124,7 +135,7 @@ int RunSimulate(const SimulateArgs& args) {
     const auto start = std::chrono::steady_clock::now();
     for (int t = 0; t < threads; ++t) {
         const uint64_t share = args.spins / threads + (uint64_t(t) < args.spins % threads ? 1 : 0);
-        workers.emplace_back(PlaySpins, std::cref(*machine), *lineCount, std::cref(options), share,
+        workers.emplace_back(PlaySpins, std::cref(*machine), *lineCount, options, share,
                              args.seed, uint64_t(t), std::ref(tallies[t]), std::ref(progress));
     }
 
