@@ -8,7 +8,7 @@ namespace sundral {
 class SceneRegistry;
 
 // the scene the program starts in when no --scene is given
-inline constexpr std::string_view kDefaultScene = "Showcase";
+inline constexpr std::string_view kDefaultScene = "Plumtide";
 
 void RegisterScenes(SceneRegistry& registry);
 

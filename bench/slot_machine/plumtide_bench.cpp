@@ -1,0 +1,101 @@
+// Frame time of the scene "Plumtide" with its reels always spinning (a new spin as soon as one
+// ends), headless: the null backend (the game's work alone) and the software renderer drawing
+// every 480 × 800 frame. Also the cost of one Spin: rebuilding ~200 cells and settling the result.
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "core/engine.h"
+#include "platform/headless/null_backend.h"
+#include "platform/sdl/sdl_surface_backend.h"
+#include "platform/sqlite/sqlite_prefs.h"
+#include "profile/user_data.h"
+#include "scenes/plumtide_scene.h"
+#include "slot/olvar_slots.h"
+
+namespace {
+
+using namespace sundral;
+
+constexpr float kFrame = 1.0f / 60.0f;
+
+EngineConfig BenchConfig() {
+    EngineConfig config;
+    config.logToStderr = false;
+    config.seed = 42;
+    config.assetRoots = {std::filesystem::path(SUNDRAL_SOURCE_DIR) / "assets",
+                         std::filesystem::path(SUNDRAL_BUILD_DIR) / "assets"};
+    return config;
+}
+
+// The scene loaded and started, with a balance no run exhausts and no offer in the way.
+OlvarSlots& LoadPlumtide(Engine& engine) {
+    engine.services.prefs = SqlitePrefs::OpenInMemory(engine.log);
+    engine.scenes.Register(std::string(kPlumtideScene), BuildPlumtide);
+    engine.LoadSceneNow(kPlumtideScene);
+    engine.Step(kFrame, false);
+    OlvarSlots& slots = *engine.FindObjectOfType<OlvarSlots>();
+    slots.userData->coins = slots.userData->fluxCoins = 1e9f;
+    slots.userData->doubleWinEnabled = false;
+    return slots;
+}
+
+void KeepSpinning(OlvarSlots& slots) {
+    if (!slots.spinning) slots.Spin(float(slots.lineCount) * slots.BetPerLine());
+}
+
+void BM_PlumtideSpinningFrame_NullBackend(benchmark::State& state) {
+    Engine engine(BenchConfig());
+    engine.SetBackend(std::make_shared<NullBackend>());
+    OlvarSlots& slots = LoadPlumtide(engine);
+    int64_t spins = 0;
+    for (auto _ : state) {
+        if (!slots.spinning) ++spins;
+        KeepSpinning(slots);
+        engine.Step(kFrame, true);
+    }
+    state.counters["spins"] = double(spins);
+    state.counters["update_us"] = engine.profile.update;
+}
+BENCHMARK(BM_PlumtideSpinningFrame_NullBackend)->Unit(benchmark::kMicrosecond);
+
+void BM_PlumtideSpinningFrame_SoftwareRenderer(benchmark::State& state) {
+    Engine engine(BenchConfig());
+    auto backend = SdlSurfaceBackend::Create(engine, 480, 800);
+    if (!backend) {
+        state.SkipWithError("no SDL software renderer");
+        return;
+    }
+    engine.SetBackend(backend);
+    OlvarSlots& slots = LoadPlumtide(engine);
+    double render = 0;
+    for (auto _ : state) {
+        KeepSpinning(slots);
+        engine.Step(kFrame, true);
+        render += engine.profile.render;
+    }
+    state.counters["render_us"] = benchmark::Counter(render, benchmark::Counter::kAvgIterations);
+    engine.SetBackend(nullptr);
+}
+BENCHMARK(BM_PlumtideSpinningFrame_SoftwareRenderer)->Unit(benchmark::kMillisecond);
+
+// One spin start: the old reels removed, five strips of 30 to 54 cells drawn and made, the
+// window evaluated on 20 lines. The reels are stopped between iterations, untimed.
+void BM_PlumtideSpinStart(benchmark::State& state) {
+    Engine engine(BenchConfig());
+    engine.SetBackend(std::make_shared<NullBackend>());
+    OlvarSlots& slots = LoadPlumtide(engine);
+    for (auto _ : state) {
+        slots.Spin(float(slots.lineCount) * slots.BetPerLine());
+        state.PauseTiming();
+        while (slots.spinning) engine.Step(kFrame, false);
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_PlumtideSpinStart)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
