@@ -1,17 +1,21 @@
-// The sundral program: command line, data folder, engine, window (or headless surface), sound,
-// and the main loop. With no display it renders headless to a screenshot instead of failing.
+// The sundral program: command line, data folder, engine, platform services (services_setup),
+// window (or headless surface), sound, and the main loop. With no display it renders headless to
+// a screenshot instead of failing.
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <optional>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include <CLI/CLI.hpp>
 
+#include "app/services_setup.h"
 #include "core/audio.h"
 #include "core/data_dir.h"
 #include "core/engine.h"
+#include "core/prefs.h"
 #include "platform/sdl/sdl_mixer_audio.h"
 #include "platform/sdl/sdl_surface_backend.h"
 #include "platform/sdl/sdl_window_backend.h"
@@ -34,6 +38,8 @@ struct Options {
     int frames = 0;
     std::optional<std::filesystem::path> screenshot;
     std::optional<uint64_t> seed;
+    std::vector<std::string> settingOverrides;
+    std::optional<std::string> showAd;
 };
 
 std::vector<std::filesystem::path> AssetRoots(const char* argv0) {
@@ -50,9 +56,11 @@ std::vector<std::filesystem::path> AssetRoots(const char* argv0) {
 }
 
 // Steps a fixed 1/60 s as fast as it can and draws only the last frame, which it saves.
-int RunHeadless(Engine& engine, const Options& options, const std::filesystem::path& screenshot) {
+int RunHeadless(Engine& engine, const Options& options, const ProgramServices& services,
+                const std::filesystem::path& screenshot) {
     auto backend = SdlSurfaceBackend::Create(engine, 480, 800);
     if (!backend) return 1;
+    backend->SetHouseAds(services.houseAds);
     engine.SetBackend(backend);
     if (!engine.LoadSceneNow(options.scene)) return 2;
     int frames = options.frames > 0 ? options.frames : kDefaultHeadlessFrames;
@@ -63,7 +71,9 @@ int RunHeadless(Engine& engine, const Options& options, const std::filesystem::p
     return saved ? 0 : 1;
 }
 
-int RunWindow(Engine& engine, const Options& options, std::shared_ptr<SdlWindowBackend> backend, SteadyClock::time_point start) {
+int RunWindow(Engine& engine, const Options& options, const ProgramServices& services,
+              std::shared_ptr<SdlWindowBackend> backend, SteadyClock::time_point start) {
+    backend->SetHouseAds(services.houseAds);
     engine.SetBackend(backend);
     if (!engine.LoadSceneNow(options.scene)) return 2;
     auto last = SteadyClock::now();
@@ -108,6 +118,10 @@ int main(int argc, char** argv) {
         ->check(CLI::PositiveNumber);
     app.add_option("--screenshot", options.screenshot, "PNG file for the last headless frame");
     app.add_option("--seed", options.seed, "seed of the shared random generator (repeatable runs)");
+    app.add_option("--set", options.settingOverrides, "override a service setting: key=value (repeatable)")
+        ->allow_extra_args(false);
+    app.add_option("--show-ad", options.showAd, "show a house ad once it has loaded (to look at it)")
+        ->check(CLI::IsMember({"banner", "interstitial", "video"}));
     CLI11_PARSE(app, argc, argv);
 
     std::filesystem::path dataDir = ResolveDataDir(options.dataDir);
@@ -122,22 +136,32 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "sundral: no scene named %s\n", options.scene.c_str());
         return 2;
     }
+    // settings are read before any window opens: a bad --set ends the run with its one error line
+    auto services = SetUpServices(engine, {.dataDir = dataDir, .settingOverrides = options.settingOverrides});
+    if (!services) return 2;
+    if (options.showAd) ShowHouseAdWhenLoaded(engine, services->houseAds, *ParseHouseAdKind(*options.showAd));
 
     std::shared_ptr<SdlWindowBackend> window;
     if (!options.headless) {
-        window = SdlWindowBackend::Create(engine, {.fullscreen = options.fullscreen});
-        if (!window) {
-            if (!options.screenshot) options.screenshot = dataDir / "sundral-screenshot.png";
-            engine.log.Warning("WINDOW: rendering headless to " + options.screenshot->string() + " instead");
+        const std::filesystem::path fallback = options.screenshot.value_or(dataDir / "sundral-screenshot.png");
+        if (!SdlWindowBackend::DisplayAvailable()) {
+            // the usual case on a server or in CI: one line, then the headless picture
+            engine.log.Warning("WINDOW: no display (DISPLAY and WAYLAND_DISPLAY are unset); rendering headless to " +
+                               fallback.string());
+        } else if (!(window = SdlWindowBackend::Create(engine, {.fullscreen = options.fullscreen}))) {
+            engine.log.Warning("WINDOW: rendering headless to " + fallback.string() + " instead");
         }
+        if (!window) options.screenshot = fallback;
     }
     if (!options.headless && window) {
         if (auto mixer = SdlMixerAudio::Open(engine.log)) engine.services.audio = mixer;
     }
     if (!engine.services.audio) engine.services.audio = std::make_shared<HeadlessAudio>(engine);
 
-    int rc = window ? RunWindow(engine, options, window, start)
-                    : RunHeadless(engine, options, options.screenshot.value_or(dataDir / "sundral-screenshot.png"));
+    int rc = window ? RunWindow(engine, options, *services, window, start)
+                    : RunHeadless(engine, options, *services, options.screenshot.value_or(dataDir / "sundral-screenshot.png"));
     engine.SetBackend(nullptr);
+    // everything the run wrote is made durable on disk, not only committed
+    engine.services.prefs->Save();
     return rc;
 }

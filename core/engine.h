@@ -29,6 +29,9 @@ class Device;
 class Notifications;
 class Audio;
 class Clock;
+class BannerInterstitialSdk;
+class MediationSdk;
+class VideoAdSdk;
 
 // Screen size in pixels, as the window (or the headless surface) has it now.
 struct Screen {
@@ -57,6 +60,10 @@ struct Services {
     std::shared_ptr<Audio> audio;
     // wall-clock dates (free bonus, reminders); frame time is Engine::time
     std::shared_ptr<Clock> clock;
+    // the three ad SDK roles (core/ad_sdk.h); on the desktop all three are the house ads
+    std::shared_ptr<BannerInterstitialSdk> bannerAds;
+    std::shared_ptr<MediationSdk> mediationAds;
+    std::shared_ptr<VideoAdSdk> videoAds;
 };
 
 // Microseconds spent in each phase of the last frame.

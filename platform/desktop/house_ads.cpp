@@ -12,6 +12,7 @@ namespace sundral {
 namespace {
 
 constexpr float kBannerWidth = 320, kBannerHeight = 50;
+constexpr float kCardWidth = 400, kCardHeight = 600;
 constexpr float kCloseSize = 44, kCloseMargin = 8;
 
 constexpr const char* kPromotions[] = {
@@ -270,7 +271,12 @@ bool HouseAds::ShowVideoCard(Source source) {
 void HouseAds::Layout() {
     const Vec2 s = view_.screenSize;
     if (view_.banner) view_.banner->rect = {(s.x - kBannerWidth) * 0.5f, 0, kBannerWidth, kBannerHeight};
-    const float w = std::min(s.x * 0.85f, 420.0f), h = std::min(s.y * 0.6f, 520.0f);
+    // the card keeps the 2:3 shape of its art (400 x 600 at most), so the picture is never squashed
+    float h = std::min(s.y * 0.75f, kCardHeight), w = h * kCardWidth / kCardHeight;
+    if (w > s.x * 0.9f) {
+        w = s.x * 0.9f;
+        h = w * kCardHeight / kCardWidth;
+    }
     const Rect card{(s.x - w) * 0.5f, (s.y - h) * 0.5f, w, h};
     const Rect close{card.xMax() - kCloseSize - kCloseMargin, card.yMax() - kCloseSize - kCloseMargin, kCloseSize,
                      kCloseSize};

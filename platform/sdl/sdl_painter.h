@@ -1,10 +1,12 @@
 // Draws a frame of an engine with an SDL_Renderer (a window's or a software renderer on a
 // surface): the cameras in depth order with everything they see, then the immediate-mode GUI's
-// and the UI toolkit's draw lists. Everything goes through SDL_RenderGeometry / RenderCopy.
+// and the UI toolkit's draw lists, and the house ads above all of it. Everything goes through
+// SDL_RenderGeometry / RenderCopy.
 #pragma once
 
 #include <SDL.h>
 
+#include <memory>
 #include <vector>
 
 #include "core/camera.h"
@@ -14,6 +16,8 @@
 
 namespace sundral {
 
+class HouseAds;
+struct HouseAdsView;
 
 class SdlPainter {
 public:
@@ -22,11 +26,14 @@ public:
     SdlPainter(const SdlPainter&) = delete;
     SdlPainter& operator=(const SdlPainter&) = delete;
 
-    // Frame step 8 without the present: cameras, GUI pass, retained UI.
+    // Frame step 8 without the present: cameras, GUI pass, retained UI, house ads.
     void RenderFrame();
     // The pieces, for tests and benchmarks.
     void DrawCameras();
     void DrawOverlay(const DrawList& list);
+    void DrawHouseAds(const HouseAdsView& view);
+    // The ads whose view is drawn last in every frame; none by default.
+    void SetHouseAds(std::shared_ptr<const HouseAds> ads) { houseAds_ = std::move(ads); }
     SdlAssets& assets() { return assets_; }
 
     // Camera-space projection prepared once per camera and frame.
@@ -74,6 +81,7 @@ private:
     Engine& engine_;
     SdlAssets assets_;
     std::vector<SDL_Vertex> scratch_;
+    std::shared_ptr<const HouseAds> houseAds_;
 };
 
 SDL_Color ToSdl(Color c);

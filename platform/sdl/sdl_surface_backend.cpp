@@ -30,6 +30,18 @@ SdlSurfaceBackend::~SdlSurfaceBackend() {
     SDL_FreeSurface(surface_);
 }
 
+void SdlSurfaceBackend::SetHouseAds(const std::shared_ptr<HouseAds>& ads) {
+    painter_->SetHouseAds(ads);
+    adGate_.SetHouseAds(ads);
+}
+
+void SdlSurfaceBackend::PollEvents(Engine& engine) {
+    std::vector<InputEvent> events;
+    events.swap(pending_);
+    for (auto& e : events)
+        if (!adGate_.Takes(e)) engine.input.Push(std::move(e));
+}
+
 void SdlSurfaceBackend::PresentFrame(Engine& engine, bool draw) {
     if (!draw) {
         engine.RunGuiPass();

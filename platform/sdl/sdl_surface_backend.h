@@ -1,14 +1,17 @@
 // The headless renderer: the same painter drawing with SDL's software renderer into an
 // off-screen surface (no video subsystem needed), so a run without a display can save exactly
-// what a window would show. Frames are drawn only when asked (draw = true).
+// what a window would show. Frames are drawn only when asked (draw = true). Input pushed here
+// passes the house ads first, as a window's events do.
 #pragma once
 
 #include <SDL.h>
 
 #include <filesystem>
 #include <memory>
+#include <vector>
 
 #include "core/engine.h"
+#include "platform/sdl/sdl_house_ads.h"
 #include "platform/sdl/sdl_painter.h"
 
 namespace sundral {
@@ -19,7 +22,14 @@ public:
     static std::shared_ptr<SdlSurfaceBackend> Create(Engine& engine, int width, int height);
     ~SdlSurfaceBackend() override;
 
+    void PollEvents(Engine& engine) override;
     void PresentFrame(Engine& engine, bool draw) override;
+
+    // Draws these ads over every frame and gives them the presses that land on them first.
+    void SetHouseAds(const std::shared_ptr<HouseAds>& ads);
+    // An input event for the next frame, delivered like a window's (screen pixels, origin
+    // bottom-left); events pushed straight into engine.input bypass the ads.
+    void PushInput(InputEvent event) { pending_.push_back(std::move(event)); }
 
     // Writes the last drawn frame; false (logged) on failure.
     bool SavePng(const std::filesystem::path& file, Log& log) const;
@@ -35,6 +45,8 @@ private:
     SDL_Surface* surface_;
     SDL_Renderer* renderer_;
     std::unique_ptr<SdlPainter> painter_;
+    HouseAdsPointerGate adGate_;
+    std::vector<InputEvent> pending_;
     uint64_t drawn_ = 0;
 };
 

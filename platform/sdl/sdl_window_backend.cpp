@@ -4,6 +4,9 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "core/device.h"
+#include "platform/desktop/house_ads.h"
+
 namespace sundral {
 
 Key KeyFromSdl(SDL_Keycode key) {
@@ -26,15 +29,13 @@ Key KeyFromSdl(SDL_Keycode key) {
     return Key::None;
 }
 
-namespace {
-bool DisplayAvailable() {
+bool SdlWindowBackend::DisplayAvailable() {
     // An explicit driver choice is the user's; otherwise X11 or Wayland must be reachable.
     if (const char* d = std::getenv("SDL_VIDEODRIVER"); d && *d) return std::strcmp(d, "offscreen") != 0 && std::strcmp(d, "dummy") != 0;
     const char* x = std::getenv("DISPLAY");
     const char* w = std::getenv("WAYLAND_DISPLAY");
     return (x && *x) || (w && *w);
 }
-}  // namespace
 
 std::shared_ptr<SdlWindowBackend> SdlWindowBackend::Create(Engine& engine, const WindowSettings& settings) {
     if (!DisplayAvailable()) {
@@ -105,8 +106,28 @@ Vec2 SdlWindowBackend::ToScreen(Engine& engine, float x, float y) const {
     return {x * pixelScaleX_, float(engine.screen.height) - y * pixelScaleY_};
 }
 
+void SdlWindowBackend::SetHouseAds(const std::shared_ptr<HouseAds>& ads) {
+    painter_->SetHouseAds(ads);
+    adGate_.SetHouseAds(ads);
+}
+
+void SdlWindowBackend::Deliver(Engine& engine, InputEvent event) {
+    if (!adGate_.Takes(event)) engine.input.Push(std::move(event));
+}
+
+void SdlWindowBackend::ApplyKeepAwake(const Engine& engine) {
+    // SDL switches the screensaver off when it opens a window; the device decides instead
+    const bool keepAwake = engine.services.device && engine.services.device->KeepScreenAwake();
+    if (keepAwake == !SDL_IsScreenSaverEnabled()) return;
+    if (keepAwake)
+        SDL_DisableScreenSaver();
+    else
+        SDL_EnableScreenSaver();
+}
+
 void SdlWindowBackend::PollEvents(Engine& engine) {
     using K = InputEvent::Kind;
+    ApplyKeepAwake(engine);
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
         switch (e.type) {
@@ -125,19 +146,19 @@ void SdlWindowBackend::PollEvents(Engine& engine) {
             case SDL_MOUSEBUTTONDOWN:
             case SDL_MOUSEBUTTONUP:
                 if (e.button.button != SDL_BUTTON_LEFT || e.button.which == SDL_TOUCH_MOUSEID) break;
-                engine.input.Push({e.type == SDL_MOUSEBUTTONDOWN ? K::PointerDown : K::PointerUp,
-                                   ToScreen(engine, float(e.button.x), float(e.button.y))});
+                Deliver(engine, {e.type == SDL_MOUSEBUTTONDOWN ? K::PointerDown : K::PointerUp,
+                                 ToScreen(engine, float(e.button.x), float(e.button.y))});
                 break;
             case SDL_MOUSEMOTION:
                 if (e.motion.which == SDL_TOUCH_MOUSEID) break;
-                engine.input.Push({K::PointerMove, ToScreen(engine, float(e.motion.x), float(e.motion.y))});
+                Deliver(engine, {K::PointerMove, ToScreen(engine, float(e.motion.x), float(e.motion.y))});
                 break;
             case SDL_FINGERDOWN:
             case SDL_FINGERUP:
             case SDL_FINGERMOTION: {
                 K kind = e.type == SDL_FINGERDOWN ? K::TouchDown : e.type == SDL_FINGERUP ? K::TouchUp : K::TouchMove;
                 Vec2 p{e.tfinger.x * float(engine.screen.width), float(engine.screen.height) * (1 - e.tfinger.y)};
-                engine.input.Push({kind, p});
+                Deliver(engine, {kind, p});
                 break;
             }
             case SDL_KEYDOWN:

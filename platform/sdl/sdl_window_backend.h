@@ -1,6 +1,7 @@
 // The desktop window: an SDL2 window and renderer (accelerated with vsync when it can be had,
-// software otherwise), its events turned into engine input and pause / quit calls, and each frame
-// drawn by the SdlPainter and presented.
+// software otherwise), its events turned into engine input and pause / quit calls (presses on a
+// house ad go to the ad instead), the device's keep-awake wish applied to the screensaver, and
+// each frame drawn by the SdlPainter and presented.
 #pragma once
 
 #include <SDL.h>
@@ -9,6 +10,7 @@
 #include <string>
 
 #include "core/engine.h"
+#include "platform/sdl/sdl_house_ads.h"
 #include "platform/sdl/sdl_painter.h"
 
 namespace sundral {
@@ -25,10 +27,16 @@ class SdlWindowBackend : public FrameBackend {
 public:
     // nullptr, with one log line, when there is no display to open a window on.
     static std::shared_ptr<SdlWindowBackend> Create(Engine& engine, const WindowSettings& settings);
+    // X11 or Wayland is reachable, or the user chose an SDL video driver that draws somewhere.
+    static bool DisplayAvailable();
     ~SdlWindowBackend() override;
 
     void PollEvents(Engine& engine) override;
     void PresentFrame(Engine& engine, bool draw) override;
+
+    // Draws these ads over every frame and gives them the presses that land on them first.
+    void SetHouseAds(const std::shared_ptr<HouseAds>& ads);
+    SdlPainter& painter() { return *painter_; }
 
     SDL_Window* window() const { return window_; }
     bool vsync() const { return vsync_; }
@@ -40,10 +48,13 @@ public:
 private:
     void UpdateScreenSize(Engine& engine);
     Vec2 ToScreen(Engine& engine, float x, float y) const;
+    void Deliver(Engine& engine, InputEvent event);
+    void ApplyKeepAwake(const Engine& engine);
 
     SDL_Window* window_;
     SDL_Renderer* renderer_;
     std::unique_ptr<SdlPainter> painter_;
+    HouseAdsPointerGate adGate_;
     bool vsync_;
     uint64_t presented_ = 0;
     // window pixels per event coordinate (high-density displays)

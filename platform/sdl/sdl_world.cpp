@@ -18,6 +18,7 @@
 #include "core/sprite.h"
 #include "core/text_mesh.h"
 #include "core/ui.h"
+#include "platform/desktop/house_ads.h"
 #include "platform/sdl/sdl_painter.h"
 
 namespace sundral {
@@ -54,6 +55,8 @@ void SdlPainter::RenderFrame() {
         ui->BuildDrawList(list);
         DrawOverlay(list);
     }
+    // ads cover the game, its GUI and its UI, like an SDK's own view over the app
+    if (houseAds_) DrawHouseAds(houseAds_->View());
     SDL_RenderSetClipRect(renderer_, nullptr);
     assets_.EndFrame();
 }

@@ -1,0 +1,105 @@
+// Starting the platform services for the program: settings first (a bad one stops the start
+// before anything is opened), then the store, clock, HTTP, device, reminders and house ads.
+#include "app/services_setup.h"
+
+#include "core/ad_sdk.h"
+#include "core/clock.h"
+#include "core/data_dir.h"
+#include "core/engine.h"
+#include "platform/curl/curl_http.h"
+#include "platform/desktop/desktop_device.h"
+#include "platform/desktop/desktop_notifications.h"
+#include "platform/desktop/house_ads.h"
+#include "platform/sqlite/sqlite_prefs.h"
+
+namespace sundral {
+
+namespace {
+constexpr std::string_view kBuiltInSettings = "config/services.json";
+
+Vec2 ScreenSizeOf(const Engine& engine) { return {float(engine.screen.width), float(engine.screen.height)}; }
+}  // namespace
+
+std::optional<ProgramServices> SetUpServices(Engine& engine, const ServicesSetupOptions& options) {
+    ServiceSettingsSources sources;
+    // an install without its assets names the path it looked for in the error line
+    sources.builtInFile = engine.ResolveAsset(kBuiltInSettings).value_or(std::filesystem::path("assets") / kBuiltInSettings);
+    sources.userFile = options.dataDir / kServicesFileName;
+    sources.overrides = options.settingOverrides;
+    auto settings = LoadServiceSettings(sources, engine.log);
+    if (!settings) return std::nullopt;
+
+    ProgramServices out;
+    out.settings = *settings;
+    Services& services = engine.services;
+
+    std::shared_ptr<SqlitePrefs> prefs = SqlitePrefs::Open(options.dataDir / kPrefsFileName, engine.log);
+    if (!prefs) prefs = SqlitePrefs::OpenInMemory(engine.log);
+    out.prefs = prefs;
+    services.prefs = prefs;
+
+    auto clock = std::make_shared<SystemClock>();
+    services.clock = clock;
+    services.http = std::make_shared<CurlHttp>(engine.log);
+
+    // The device and the reminders read the clock by reference; each holds on to it, so the
+    // order the engine drops its services in does not matter.
+    DesktopDeviceOptions deviceOptions;
+    deviceOptions.reachability.url = settings->settingsServerUrl;
+    deviceOptions.screenSize = ScreenSizeOf(engine);
+    auto device = std::shared_ptr<DesktopDevice>(new DesktopDevice(engine.log, *clock, deviceOptions),
+                                                 [clock](DesktopDevice* d) { delete d; });
+    device->SetQuitHandler([&engine] { engine.Quit(); });
+    out.device = device;
+    services.device = device;
+
+    auto notifications = std::shared_ptr<DesktopNotifications>(new DesktopNotifications(prefs->Database(), *clock),
+                                                               [clock](DesktopNotifications* n) { delete n; });
+    out.notifications = notifications;
+    services.notifications = notifications;
+
+    auto ads = std::make_shared<HouseAds>(engine.log, HouseAdsOptions{.screenSize = ScreenSizeOf(engine)});
+    out.houseAds = ads;
+    // the roles share the house ads' lifetime: game code may hold a role after the program lets go
+    services.bannerAds = std::shared_ptr<BannerInterstitialSdk>(ads, &ads->BannerSdk());
+    services.mediationAds = std::shared_ptr<MediationSdk>(ads, &ads->Mediation());
+    services.videoAds = std::shared_ptr<VideoAdSdk>(ads, &ads->Video());
+
+    engine.serviceUpdates.push_back([&engine, device, notifications, ads](float deltaTime) {
+        // the window may have been resized in this frame's events, just before this runs
+        const Vec2 size = ScreenSizeOf(engine);
+        if (!(device->ScreenSize() == size)) device->SetScreenSize(size);
+        if (!(ads->View().screenSize == size)) ads->SetScreenSize(size);
+        device->Update();
+        notifications->Update();
+        ads->Update(deltaTime);
+    });
+    return out;
+}
+
+std::optional<HouseAdKind> ParseHouseAdKind(std::string_view name) {
+    if (name == "banner") return HouseAdKind::Banner;
+    if (name == "interstitial") return HouseAdKind::Interstitial;
+    if (name == "video") return HouseAdKind::Video;
+    return std::nullopt;
+}
+
+void ShowHouseAdWhenLoaded(Engine& engine, const std::shared_ptr<HouseAds>& ads, HouseAdKind kind) {
+    MediationSdk& mediation = ads->Mediation();
+    if (kind == HouseAdKind::Banner) {
+        mediation.Show(MediationAdType::BannerBottom, "look");
+        return;
+    }
+    const MediationAdType type = kind == HouseAdKind::Interstitial ? MediationAdType::Interstitial
+                                                                   : MediationAdType::RewardedVideo;
+    mediation.Cache(type);
+    // registered after the services' own update, so the ad is shown in the frame it loads in
+    engine.serviceUpdates.push_back([weak = std::weak_ptr<HouseAds>(ads), type, shown = false](float) mutable {
+        auto held = weak.lock();
+        if (shown || !held || !held->Mediation().IsLoaded(type)) return;
+        held->Mediation().Show(type, "look");
+        shown = true;
+    });
+}
+
+}  // namespace sundral
