@@ -4,6 +4,7 @@
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <limits>
 #include <optional>
 #include <string>
 #include <thread>
@@ -20,6 +21,8 @@
 #include "platform/sdl/sdl_surface_backend.h"
 #include "platform/sdl/sdl_window_backend.h"
 #include "scenes/scene_registry.h"
+#include "slot/autoplay.h"
+#include "slot/panels.h"
 
 namespace {
 
@@ -40,6 +43,7 @@ struct Options {
     std::optional<uint64_t> seed;
     std::vector<std::string> settingOverrides;
     std::optional<std::string> showAd;
+    int autoplay = 0;
 };
 
 std::vector<std::filesystem::path> AssetRoots(const char* argv0) {
@@ -122,6 +126,8 @@ int main(int argc, char** argv) {
         ->allow_extra_args(false);
     app.add_option("--show-ad", options.showAd, "show a house ad once it has loaded (to look at it)")
         ->check(CLI::IsMember({"banner", "interstitial", "video"}));
+    app.add_option("--autoplay", options.autoplay, "press Spin N times as a player would, print a summary line, quit")
+        ->check(CLI::PositiveNumber);
     CLI11_PARSE(app, argc, argv);
 
     std::filesystem::path dataDir = ResolveDataDir(options.dataDir);
@@ -140,6 +146,13 @@ int main(int argc, char** argv) {
     auto services = SetUpServices(engine, {.dataDir = dataDir, .settingOverrides = options.settingOverrides});
     if (!services) return 2;
     if (options.showAd) ShowHouseAdWhenLoaded(engine, services->houseAds, *ParseHouseAdKind(*options.showAd));
+    // the window mode chosen in the settings panel, unless the command line names one
+    if (!windowedFlag && !options.fullscreen) options.fullscreen = LoadPlayerSettings(engine.services.prefs.get()).fullscreen;
+    if (options.autoplay > 0) {
+        StartAutoplay(engine, {.spins = options.autoplay});
+        // the driver ends the run; headless, no last frame is drawn then
+        if (options.frames == 0) options.frames = std::numeric_limits<int>::max();
+    }
 
     std::shared_ptr<SdlWindowBackend> window;
     if (!options.headless) {
@@ -160,6 +173,7 @@ int main(int argc, char** argv) {
 
     int rc = window ? RunWindow(engine, options, *services, window, start)
                     : RunHeadless(engine, options, *services, options.screenshot.value_or(dataDir / "sundral-screenshot.png"));
+    if (options.autoplay > 0 && !window && engine.IsQuitRequested()) rc = 0;
     engine.SetBackend(nullptr);
     // everything the run wrote is made durable on disk, not only committed
     engine.services.prefs->Save();

@@ -2,6 +2,10 @@
 // upper and lower parts drawn over the strips so only the window shows them, the frame), the
 // buttons and displays named by the machine's file, sounds, particles and the machine itself.
 #include "scenes/plumtide_scene.h"
+#include "scenes/plumtide_panels.h"
+#include "scenes/plumtide_bonus.h"
+#include "scenes/plumtide_paylines.h"
+#include "scenes/plumtide_boosts.h"
 
 #include <cmath>
 #include <string>
@@ -242,6 +246,7 @@ void BuildPlumtide(Scene& scene) {
     BuildReelWindow(scene, res, slots, cell);
     std::vector<std::string> missingArt;
     BuildControls(scene, engine, config, missingArt);
+    BuildPlumtidePaylines(scene, config);
 
     GameObject& info = scene.CreateObject("InfoWord");
     info.transform.localPosition = {0, 2.15f, 0};
@@ -284,6 +289,7 @@ void BuildPlumtide(Scene& scene) {
     GameObject& doubleWin = MakePanel(scene, res, "DoubleWinPanel", "Double payouts!");
     GameObject& bonusSpin = MakePanel(scene, res, "BonusSpinPanel", "Bonus spin!");
 
+    BuildPlumtideBonus(scene, slots, config);
     slots.Configure(config);
     slots.backgroundSpinAudio = spinMusic;
     slots.specialAudio = specialAudio;
@@ -309,6 +315,8 @@ void BuildPlumtide(Scene& scene) {
         engine.log.Warning("PLUMTIDE: " + std::to_string(missingArt.size()) + " button pictures named by " +
                            std::string(kPlumtideMachineFile) + " are missing (the first: " + missingArt.front() +
                            "); the art's own buttons are shown");
+    BuildPlumtidePanels(scene, slots, config);
+    BuildPlumtideBoosts(scene, slots);
 }
 
 }  // namespace sundral

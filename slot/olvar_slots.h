@@ -185,6 +185,11 @@ public:
     bool displayWinningEffects = false;
     // a payline template is to be made on the next frame
     bool generatingLine = false;
+    // the winning-line cycle that runs; a newer cycle ends an older one still waiting
+    int winningLineCycle = 0;
+    // the number boxes' picture, loaded on first use, and the path it came from
+    std::shared_ptr<Sprite> lineBlockSprite;
+    std::string lineBlockPath;
 
     // -- Free spins
     // delay before the next free spin starts, seconds
@@ -198,16 +203,50 @@ public:
     // target opacity of the fade objects
     float fadeValue = 1;
     std::shared_ptr<Sprite> closedChest;
+    // Draws the chests' values in the GUI pass while the pick game runs.
+    void DrawChestValues();
 
     // -- Blinking of the double-up and collect-bonus buttons
     std::shared_ptr<Sprite> tempButtonUp;
     std::shared_ptr<Sprite> tempButtonDown;
     bool winBetButtonLight = true;
+    // the double-up blink that runs (a newer offer's blink ends an older one), and whether one runs
+    int winBetBlinkCycle = 0;
+    bool winBetBlinking = false;
     bool collectBonusButtonLight = true;
 
     // -- Input and scene objects found at start
     // the primary pointer is held
     bool mouseButtonDown = false;
+    // the settings panel (sound, music, window mode) and the player's choices, read from the
+    // preference store on first use
+    Ref<GameObject> settingsPanel;
+    bool settingsSound = true;
+    bool settingsMusic = true;
+    bool settingsFullscreen = false;
+    bool settingsLoaded = false;
+    // Controls: the Spin button's call by name (the total bet as its cost), the two buttons that
+    // leave for the lobby and open the settings, and the settings panel's switches.
+    void SpinButton();
+    virtual void Lobby();
+    virtual void Settings();
+    virtual void SettingsClose();
+    virtual void SettingsSound();
+    virtual void SettingsMusic();
+    virtual void SettingsFullscreen();
+    // A press of one button: its pressed look and its call.
+    void PressButton(const ButtonInfo& button);
+    // a blocking panel is shown or a bonus game runs: presses do not reach the buttons
+    bool PressesBlocked() const;
+    // a spin, a bonus game or free spins run: lines and bet stay as they are
+    bool BetControlsLocked() const;
+    // the highest bet step the bet table really has
+    int TopBetStep() const;
+    void LoadSettingsOnce();
+    void SaveSettings();
+    // Mutes the scene's players as the settings say (music apart from the sound effects).
+    void KeepAudioSettings();
+    void RefreshSettingsPanel();
     Ref<GameObject> slotCamera;
     Ref<GameObject> background;
 

@@ -426,6 +426,13 @@ const CallTable* OlvarSlots::Calls() const {
             {"ClosePayTable", &M::ClosePayTable},
             {"PaytableClose", &M::PaytableClose},
             {"PaytableOpen", &M::PaytableOpen},
+            {"Spin", &M::SpinButton},
+            {"Lobby", &M::Lobby},
+            {"Settings", &M::Settings},
+            {"SettingsClose", &M::SettingsClose},
+            {"SettingsSound", &M::SettingsSound},
+            {"SettingsMusic", &M::SettingsMusic},
+            {"SettingsFullscreen", &M::SettingsFullscreen},
         },
         Behaviour::Calls());
     return &table;

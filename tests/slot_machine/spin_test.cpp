@@ -129,6 +129,8 @@ TEST(Spin, OverManySpinsTheBalanceIsTheStartLessTheBetsPlusTheWinsCreditedAtEach
     OlvarSlots& m = w.slots();
     UserData& p = w.profile();
     w.MakeRich(100000);
+    // no level is reached in this run: the level-up reward is its own test's
+    p.experienceToLevel = 1e9f;
     const float startCoins = p.coins, startExperience = p.experience;
     double bets = 0, wins = 0;
     int spins = 0, refused = 0, winning = 0;
@@ -143,6 +145,10 @@ TEST(Spin, OverManySpinsTheBalanceIsTheStartLessTheBetsPlusTheWinsCreditedAtEach
             continue;
         }
         ++spins;
+        // free spins and bonus games credit at their own times (their own tests): this run
+        // keeps to ordinary spins
+        m.tempScatter = 0;
+        m.tempBonusState = 0;
         EXPECT_EQ(p.coins, before - bet) << "the bet is taken at once";
         EXPECT_EQ(p.fluxCoins, p.coins) << "the shown balance drops with it";
         const float win = m.SpinTotal();

@@ -1,0 +1,15 @@
+// The panels of the scene "Plumtide" that the controls open: quit, rate us, no connection, the
+// pay table (drawn from the machine's own data) and the settings panel, each a UI canvas whose
+// buttons call the machine's operation of their name.
+#pragma once
+
+namespace sundral {
+
+class OlvarSlots;
+class Scene;
+struct MachineConfig;
+
+// Makes the panels, hidden, and hands them to the machine (after its Configure).
+void BuildPlumtidePanels(Scene& scene, OlvarSlots& slots, const MachineConfig& config);
+
+}  // namespace sundral
