@@ -26,8 +26,10 @@ void ShowcaseFrameSoftware(benchmark::State& state) {
     auto backend = SdlSurfaceBackend::Create(*engine, 480, 800);
     engine->SetBackend(backend);
     engine->LoadSceneNow("Showcase");
-    // warm the picture and text caches
-    for (int i = 0; i < 30; ++i) engine->Step(1.0f / 60.0f, true);
+    // warm the picture and text caches: the software renderer makes a raster for each height a
+    // bobbing symbol passes through (one a frame) and tinted copies of steady tints, so run
+    // through two bob cycles first
+    for (int i = 0; i < 150; ++i) engine->Step(1.0f / 60.0f, true);
     for (auto _ : state) engine->Step(1.0f / 60.0f, true);
     state.counters["render_us"] = engine->profile.render;
 }

@@ -133,6 +133,26 @@ void SdlPainter::DrawLight(const View& view, const Light& light) {
     if (!view.Project(light.transform().position(), c)) return;
     float r = light.GlowRadius() * view.PixelsPerUnit(c.z);
     if (r < 1) return;
+    if (assets_.software()) {
+        // the big additive glow is most of a frame in software: tinted in advance (an unmodulated
+        // additive blit is twice as fast) and drawn as bands of rows, leaving out the corners
+        // and edges where it adds nothing
+        const int size = assets_.GlowSize(int(std::ceil(2 * r)));
+        const int x0 = int(std::lround(c.x - float(size) * 0.5f)), y0 = int(std::lround(c.y - float(size) * 0.5f));
+        // the camera's rectangle in the glow's pixels
+        const int left = int(std::floor(view.rect.x)) - x0, top = int(std::floor(view.rect.y)) - y0;
+        const SDL_Rect visible{left, top, int(std::ceil(view.rect.x + view.rect.w)) - x0 - left,
+                               int(std::ceil(view.rect.y + view.rect.h)) - y0 - top};
+        const SdlGlow& glow = assets_.TintedGlow(size, ToSdl(light.GlowColor()), visible);
+        if (!glow.image.texture) return;
+        for (const SDL_Rect& band : glow.bands) {
+            SDL_Rect part{};
+            if (!SDL_IntersectRect(&band, &visible, &part)) continue;
+            SDL_FRect d{float(x0 + part.x), float(y0 + part.y), float(part.w), float(part.h)};
+            SDL_RenderCopyF(renderer_, glow.image.texture, &part, &d);
+        }
+        return;
+    }
     SdlImage glow = assets_.Glow(int(std::ceil(2 * r)));
     // drawn at the glow picture's own size, so the blit is unscaled
     r = float(glow.width) * 0.5f;

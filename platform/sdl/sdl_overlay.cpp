@@ -138,6 +138,10 @@ void SdlPainter::DrawPicture(const DrawCommand& c) {
         return;
     }
     SDL_Color k = ToSdl(c.color);
+    if (SdlImage tinted = assets_.Tinted(img, k); tinted.texture != img.texture) {
+        img = tinted;
+        k = {255, 255, 255, 255};
+    }
     SDL_SetTextureColorMod(img.texture, k.r, k.g, k.b);
     SDL_SetTextureAlphaMod(img.texture, k.a);
     SDL_SetTextureBlendMode(img.texture, SDL_BLENDMODE_BLEND);
@@ -208,6 +212,10 @@ void SdlPainter::DrawTextBlock(const DrawCommand& c) {
             SdlImage img = assets_.TextLine(run.text, runSize(run), run.bold);
             if (!img.texture) continue;
             SDL_Color k = ToSdl(run.color);
+            if (SdlImage tinted = assets_.Tinted(img, k); tinted.texture != img.texture) {
+                img = tinted;
+                k = {255, 255, 255, 255};
+            }
             SDL_SetTextureColorMod(img.texture, k.r, k.g, k.b);
             SDL_SetTextureAlphaMod(img.texture, k.a);
             // runs of a smaller size sit on the line's baseline area

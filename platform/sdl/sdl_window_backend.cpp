@@ -44,6 +44,16 @@ std::shared_ptr<SdlWindowBackend> SdlWindowBackend::Create(Engine& engine, const
     }
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
+    if (!settings.fullscreen) {
+        // A 480 × 800 window draws in about 3 ms with SDL's software renderer, while an OpenGL
+        // renderer (or the GL texture SDL otherwise puts behind a software window) loads the GL
+        // driver stack: ~80 MB more memory and ~100 ms more to the first frame. So the window
+        // draws in software straight into the native framebuffer. Full screen keeps the
+        // accelerated renderer for its many more pixels. SDL_RENDER_DRIVER and
+        // SDL_FRAMEBUFFER_ACCELERATION in the environment still win over these hints.
+        SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    }
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         engine.log.Warning(std::string("WINDOW: no display: ") + SDL_GetError());
         return nullptr;
@@ -71,7 +81,9 @@ std::shared_ptr<SdlWindowBackend> SdlWindowBackend::Create(Engine& engine, const
         return nullptr;
     }
     SDL_RendererInfo info{};
-    if (SDL_GetRendererInfo(renderer, &info) == 0) vsync = vsync && (info.flags & SDL_RENDERER_PRESENTVSYNC);
+    // the software renderer reports vsync but presents at once; such a window paces itself
+    if (SDL_GetRendererInfo(renderer, &info) == 0)
+        vsync = vsync && (info.flags & SDL_RENDERER_PRESENTVSYNC) && !(info.flags & SDL_RENDERER_SOFTWARE);
     SDL_StartTextInput();
     auto backend = std::make_shared<SdlWindowBackend>(window, renderer, engine, vsync);
     engine.log.Info(std::string("WINDOW: ") + std::to_string(engine.screen.width) + " x " + std::to_string(engine.screen.height) +

@@ -1,5 +1,6 @@
-// The desktop window: an SDL2 window and renderer (accelerated with vsync when it can be had,
-// software otherwise), its events turned into engine input and pause / quit calls (presses on a
+// The desktop window: an SDL2 window and renderer (in a window SDL's software renderer drawing
+// into the native framebuffer, paced by sleeping; full screen accelerated with vsync when it can
+// be had, software otherwise), its events turned into engine input and pause / quit calls (presses on a
 // house ad go to the ad instead), the device's keep-awake wish applied to the screensaver, and
 // each frame drawn by the SdlPainter and presented.
 #pragma once

@@ -199,20 +199,44 @@ void SdlPainter::DrawQuad(const Vec3 s[4], const SdlImage& image, SDL_Color tint
         }
         SDL_Rect srcRect{0, 0, image.width, image.height};
         if (src) srcRect = {int(src->x), int(src->y), std::max(1, int(src->w)), std::max(1, int(src->h))};
+        bool unscaled = std::fabs(dst.w - float(srcRect.w)) <= 1.0f && std::fabs(dst.h - float(srcRect.h)) <= 1.0f;
         // within a pixel of the picture's own size, draw it unscaled on whole pixels: the software
         // renderer blits that several times faster than a scaled copy
-        if (std::fabs(dst.w - float(srcRect.w)) <= 1.0f && std::fabs(dst.h - float(srcRect.h)) <= 1.0f) {
+        if (unscaled) {
             dst = {std::round(dst.x + (dst.w - float(srcRect.w)) * 0.5f), std::round(dst.y + (dst.h - float(srcRect.h)) * 0.5f),
                    float(srcRect.w), float(srcRect.h)};
         }
         int flip = (flipX ? SDL_FLIP_HORIZONTAL : 0) | (flipY ? SDL_FLIP_VERTICAL : 0);
-        bool plainCopy = image.opaque && !additive && tint.a == 255 && tint.r == 255 && tint.g == 255 && tint.b == 255;
-        SDL_SetTextureBlendMode(image.texture, plainCopy ? SDL_BLENDMODE_NONE : blend);
-        SDL_SetTextureColorMod(image.texture, tint.r, tint.g, tint.b);
-        SDL_SetTextureAlphaMod(image.texture, tint.a);
-        SDL_RenderCopyExF(renderer_, image.texture, &srcRect, &dst, 0, nullptr, SDL_RendererFlip(flip));
-        SDL_SetTextureColorMod(image.texture, 255, 255, 255);
-        SDL_SetTextureAlphaMod(image.texture, 255);
+        // a steady tint comes already multiplied into a copy of the picture
+        SdlImage img = assets_.Tinted(image, tint);
+        if (img.texture != image.texture) tint = {255, 255, 255, 255};
+        bool untinted = tint.a == 255 && tint.r == 255 && tint.g == 255 && tint.b == 255;
+        bool plainCopy = img.opaque && !additive && untinted;
+        const SDL_Rect& inner = img.opaqueRect;
+        if (!plainCopy && !additive && untinted && unscaled && flip == 0 && inner.w * inner.h * 2 >= img.width * img.height &&
+            srcRect.x == 0 && srcRect.y == 0 && srcRect.w == img.width && srcRect.h == img.height) {
+            // a backdrop with soft edges: its opaque interior is a plain copy, only the rim is blended
+            SDL_SetTextureBlendMode(img.texture, SDL_BLENDMODE_NONE);
+            SDL_FRect d{dst.x + float(inner.x), dst.y + float(inner.y), float(inner.w), float(inner.h)};
+            SDL_RenderCopyF(renderer_, img.texture, &inner, &d);
+            SDL_SetTextureBlendMode(img.texture, SDL_BLENDMODE_BLEND);
+            const SDL_Rect rim[4] = {{0, 0, img.width, inner.y},
+                                     {0, inner.y + inner.h, img.width, img.height - inner.y - inner.h},
+                                     {0, inner.y, inner.x, inner.h},
+                                     {inner.x + inner.w, inner.y, img.width - inner.x - inner.w, inner.h}};
+            for (const SDL_Rect& r : rim) {
+                if (r.w <= 0 || r.h <= 0) continue;
+                SDL_FRect rd{dst.x + float(r.x), dst.y + float(r.y), float(r.w), float(r.h)};
+                SDL_RenderCopyF(renderer_, img.texture, &r, &rd);
+            }
+            return;
+        }
+        SDL_SetTextureBlendMode(img.texture, plainCopy ? SDL_BLENDMODE_NONE : blend);
+        SDL_SetTextureColorMod(img.texture, tint.r, tint.g, tint.b);
+        SDL_SetTextureAlphaMod(img.texture, tint.a);
+        SDL_RenderCopyExF(renderer_, img.texture, &srcRect, &dst, 0, nullptr, SDL_RendererFlip(flip));
+        SDL_SetTextureColorMod(img.texture, 255, 255, 255);
+        SDL_SetTextureAlphaMod(img.texture, 255);
         return;
     }
     // texture v grows downwards: the bottom corners take v1
@@ -220,8 +244,11 @@ void SdlPainter::DrawQuad(const Vec3 s[4], const SdlImage& image, SDL_Color tint
                        {{s[2].x, s[2].y}, tint, {u1, v0}}, {{s[3].x, s[3].y}, tint, {u0, v0}}};
     const int idx[6] = {0, 1, 2, 0, 2, 3};
     if (image.texture) {
-        SDL_SetTextureBlendMode(image.texture, blend);
-        SDL_RenderGeometry(renderer_, image.texture, v, 4, idx, 6);
+        SdlImage img = assets_.Tinted(image, tint);
+        if (img.texture != image.texture)
+            for (SDL_Vertex& vertex : v) vertex.color = {255, 255, 255, 255};
+        SDL_SetTextureBlendMode(img.texture, blend);
+        SDL_RenderGeometry(renderer_, img.texture, v, 4, idx, 6);
     } else {
         SDL_SetRenderDrawBlendMode(renderer_, blend);
         SDL_RenderGeometry(renderer_, nullptr, v, 4, idx, 6);
