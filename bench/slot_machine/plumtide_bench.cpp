@@ -39,10 +39,23 @@ OlvarSlots& LoadPlumtide(Engine& engine) {
     OlvarSlots& slots = *engine.FindObjectOfType<OlvarSlots>();
     slots.userData->coins = slots.userData->fluxCoins = 1e9f;
     slots.userData->doubleWinEnabled = false;
+    // no bonus-spin offer and no level-up banner holding the spins
+    slots.userData->nextBonus = 1 << 30;
+    slots.userData->experienceToLevel = 1e12f;
     return slots;
 }
 
+// A triggered pick bonus waits for chest presses no benchmark makes: it is passed over, so the
+// frames measured are the reels'.
+void SkipBonusGame(OlvarSlots& slots) {
+    if (!slots.userData->inBonusGame) return;
+    slots.StopAllSequences();
+    slots.userData->inBonusGame = false;
+    slots.tempBonusState = 0;
+}
+
 void KeepSpinning(OlvarSlots& slots) {
+    SkipBonusGame(slots);
     if (!slots.spinning) slots.Spin(float(slots.lineCount) * slots.BetPerLine());
 }
 
@@ -81,6 +94,48 @@ void BM_PlumtideSpinningFrame_SoftwareRenderer(benchmark::State& state) {
 }
 BENCHMARK(BM_PlumtideSpinningFrame_SoftwareRenderer)->Unit(benchmark::kMillisecond);
 
+// The winning-line display: after a spin that won on two or more lines, the lines cycle one a
+// second with their squares, dimmed cells and animated symbols while nothing else moves.
+void BM_PlumtideWinningLinesFrame_SoftwareRenderer(benchmark::State& state) {
+    Engine engine(BenchConfig());
+    auto backend = SdlSurfaceBackend::Create(engine, 480, 800);
+    if (!backend) {
+        state.SkipWithError("no SDL software renderer");
+        return;
+    }
+    engine.SetBackend(backend);
+    OlvarSlots& slots = LoadPlumtide(engine);
+    auto winningLines = [&] {
+        int n = 0;
+        for (const auto& line : slots.linesInfo.lineInfo) n += line.winner ? 1 : 0;
+        return n;
+    };
+    // Spin (letting any free spins play out) until a spin settles with two or more winning lines.
+    for (int frame = 0; frame < 200000; ++frame) {
+        SkipBonusGame(slots);
+        if (slots.spinning || slots.userData->scattersLeft > 0 || slots.userData->scatterSpinning) {
+            engine.Step(kFrame, false);
+            continue;
+        }
+        if (slots.displayWinningLine && winningLines() >= 2) break;
+        slots.Spin(float(slots.lineCount) * slots.BetPerLine());
+        engine.Step(kFrame, false);
+    }
+    if (!slots.displayWinningLine) {
+        state.SkipWithError("no winning spin found");
+        return;
+    }
+    double render = 0;
+    for (auto _ : state) {
+        engine.Step(kFrame, true);
+        render += engine.profile.render;
+    }
+    state.counters["lines"] = double(winningLines());
+    state.counters["render_us"] = benchmark::Counter(render, benchmark::Counter::kAvgIterations);
+    engine.SetBackend(nullptr);
+}
+BENCHMARK(BM_PlumtideWinningLinesFrame_SoftwareRenderer)->Unit(benchmark::kMillisecond);
+
 // One spin start: the old reels removed, five strips of 30 to 54 cells drawn and made, the
 // window evaluated on 20 lines. The reels are stopped between iterations, untimed.
 void BM_PlumtideSpinStart(benchmark::State& state) {
@@ -88,6 +143,7 @@ void BM_PlumtideSpinStart(benchmark::State& state) {
     engine.SetBackend(std::make_shared<NullBackend>());
     OlvarSlots& slots = LoadPlumtide(engine);
     for (auto _ : state) {
+        SkipBonusGame(slots);
         slots.Spin(float(slots.lineCount) * slots.BetPerLine());
         state.PauseTiming();
         while (slots.spinning) engine.Step(kFrame, false);
