@@ -2,6 +2,8 @@
 // level-up rule, the displays, the double-win payout, and pause / resume / quit.
 #include "profile/user_data.h"
 
+#include <algorithm>
+
 #include <fmt/format.h>
 
 #include "core/engine.h"
@@ -173,8 +175,19 @@ void UserData::ScaleExpBar() {
     bar->transform().localScale.x = progress * kExpBarFullScale;
 }
 
+void UserData::ShowCoinText() {
+    TextMesh* label = coinText.Get();
+    if (!label) return;
+    // The box is drawn for six digits; a longer balance shrinks to fit instead of spilling over.
+    constexpr size_t kDigitsInBox = 6;
+    if (coinFontSize_ == 0) coinFontSize_ = label->fontSize;
+    label->text = WholeNumberText(fluxCoins);
+    const size_t digits = label->text.size();
+    label->fontSize = digits > kDigitsInBox ? std::max(1, int(coinFontSize_ * kDigitsInBox / digits)) : coinFontSize_;
+}
+
 void UserData::UpdateUserInfo() {
-    if (TextMesh* t = coinText.Get()) t->text = WholeNumberText(fluxCoins);
+    ShowCoinText();
     if (TextMesh* t = levelText.Get()) t->text = std::to_string(level);
     if (TextMesh* t = expText.Get())
         t->text = WholeNumberText(experience) + " / " + WholeNumberText(experienceToLevel);

@@ -213,6 +213,9 @@ protected:
     void ScaleExpBar();
     void WriteFirstRunSet();
     void CountLaunchForRateUs();
+    // Shows the displayed balance on the coin label, in a smaller font once it has more digits
+    // than the label's box holds.
+    void ShowCoinText();
 
 private:
     // Reads that survive a key stored under another type than the field's (see the .cpp).
@@ -221,6 +224,8 @@ private:
     void WarnOnce(bool& flag, std::string_view text);
 
     bool created_ = false;
+    // the coin label's own font size, taken the first time it is filled
+    int coinFontSize_ = 0;
     std::unique_ptr<Prefs> memoryPrefs_;
     SystemClock systemClock_;
     bool warnedPrefs_ = false;

@@ -64,7 +64,7 @@ void UserData::CountUp(float deltaTime) {
                 fluxCoins = std::min(coins, float(double(fluxCoins) + step));
             incrementMuliplier = WholeSpeed(double(incrementMuliplier) + double(fluxInc));
         }
-        if (TextMesh* label = coinText.Get()) label->text = WholeNumberText(fluxCoins);
+        ShowCoinText();
 
         // The count-up sound is played again each time it ends, until the display catches up.
         if (AudioSource* source = soundSource(); source && !source->isPlaying()) {
@@ -80,7 +80,7 @@ void UserData::CountUp(float deltaTime) {
     if (coins < fluxCoins) {
         fluxCoins = coins;
         // the label follows the drop at once, not at the next count-up or refresh
-        if (TextMesh* label = coinText.Get()) label->text = WholeNumberText(fluxCoins);
+        ShowCoinText();
     }
 
     if (fluxCoins == coins) {

@@ -2,6 +2,7 @@
 // found by its tag and group names, and kept across scene loads.
 #include <gtest/gtest.h>
 
+#include "core/text_mesh.h"
 #include "tests/profile/profile_world.h"
 
 namespace sundral::test {
@@ -49,6 +50,33 @@ TEST(UserDataLifetime, AHiddenProfileIsStillFoundAndNotMadeTwice) {
     first.gameObject().SetActive(false);
     UserData& again = EnsureUserData(run.h.engine());
     EXPECT_EQ(&again, &first);
+}
+
+}  // namespace
+}  // namespace sundral::test
+
+namespace sundral::test {
+namespace {
+
+TEST(UserDataDisplays, ALongBalanceShrinksTheCoinLabelAndAShortOneGetsItsSizeBack) {
+    Launch run;
+    Engine& engine = run.h.engine();
+    engine.scenes.Register("Lobby", [&](Scene&) { EnsureUserData(engine); });
+    ASSERT_TRUE(run.h.LoadScene("Lobby"));
+    run.h.Step();
+    UserData& p = *engine.FindObjectOfType<UserData>();
+    TextMesh& label = *p.coinText.Get();
+    const int own = label.fontSize;
+
+    p.AddCoins(12344000, false, 0);  // 12345000: eight digits
+    run.h.Step();
+    EXPECT_EQ(label.text, "12345000");
+    EXPECT_EQ(label.fontSize, own * 6 / 8);
+
+    p.AddCoins(-12344500, false, 0);  // 500
+    run.h.Step();
+    EXPECT_EQ(label.text, "500");
+    EXPECT_EQ(label.fontSize, own);
 }
 
 }  // namespace
