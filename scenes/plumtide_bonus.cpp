@@ -2,6 +2,7 @@
 // line, the free-spins banner, the bonus announcement, the bonus-spin offer's button, and the
 // chest game (backdrop, picks HUD, chests, bonus camera) placed beside the slot view.
 #include "scenes/plumtide_bonus.h"
+#include "scenes/plumtide_art.h"
 
 #include <memory>
 #include <string>
@@ -21,6 +22,8 @@ namespace sundral {
 
 namespace {
 
+using namespace plumtide_art;
+
 // Draw order, back to front (the slot view's banners sit above its controls and particles).
 constexpr int kBonusBackOrder = -10;
 constexpr int kChestOrder = 0;
@@ -29,9 +32,6 @@ constexpr int kHudOrder = 22;
 constexpr int kBannerOrder = 40;
 constexpr int kOfferButtonOrder = 52;
 
-constexpr Color kGold{1.0f, 0.886f, 0.478f};
-constexpr Color kCream{1.0f, 0.957f, 0.863f};
-
 constexpr float kArtPixelsPerUnit = 100;
 // The scene's opened chest is drawn at this size; the closed one matches it.
 constexpr float kChestPixelsPerUnit = 200;
@@ -39,27 +39,6 @@ constexpr float kChestScale = 0.85f;
 // the reels' centre and the info line's height in the slot view
 constexpr float kReelCentreY = 0.5f;
 constexpr float kInfoLineY = 2.15f;
-
-SpriteRenderer& AddPicture(GameObject& o, const std::shared_ptr<Sprite>& sprite, int order) {
-    auto& picture = o.AddComponent<SpriteRenderer>();
-    picture.sprite = sprite;
-    picture.sortingOrder = order;
-    return picture;
-}
-
-TextMesh& AddText(GameObject& o, std::string text, int fontSize, Color color, int order,
-                  TextAnchor anchor = TextAnchor::MiddleCenter) {
-    auto& label = o.AddComponent<TextMesh>();
-    label.text = std::move(text);
-    label.characterSize = 0.1f;
-    label.fontSize = fontSize;
-    label.anchor = anchor;
-    label.alignment = TextAlignment::Center;
-    label.color = color;
-    label.font = "DejaVuSans-Bold";
-    label.sortingOrder = order;
-    return label;
-}
 
 // The offer panel's own button: presses on the panel reach no machine button, so it answers
 // the press itself.

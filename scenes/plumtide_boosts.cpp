@@ -3,6 +3,7 @@
 // two boost countdowns, the double-payout indicator, and the five-of-a-kind, big-win and level-up
 // banners. Panel buttons are UI buttons that call the machine's operation of their name.
 #include "scenes/plumtide_boosts.h"
+#include "scenes/plumtide_art.h"
 
 #include <memory>
 #include <string>
@@ -19,14 +20,14 @@ namespace sundral {
 
 namespace {
 
+using namespace plumtide_art;
+
 // Draw order of the world objects: over the reels and controls, and over the panels' backs.
 constexpr int kBadgeOrder = 25;
 constexpr int kBannerOrder = 60;
 // UI canvases of the panels, above any other canvas of the scene.
 constexpr int kPanelCanvasOrder = 10;
 
-constexpr Color kGold{1.0f, 0.886f, 0.478f};
-constexpr Color kCream{1.0f, 0.957f, 0.863f};
 constexpr Color kPlum{0.141f, 0.031f, 0.227f, 0.92f};
 
 // The portrait camera shows 10.24 world units over the 800 reference pixels of the UI, centred:
@@ -34,26 +35,6 @@ constexpr Color kPlum{0.141f, 0.031f, 0.227f, 0.92f};
 constexpr float kUiPixelsPerUnit = 800 / 10.24f;
 constexpr float UiX(float worldX) { return 240 + worldX * kUiPixelsPerUnit; }
 constexpr float UiY(float worldY) { return 400 - worldY * kUiPixelsPerUnit; }
-
-TextMesh& WorldText(GameObject& o, std::string text, int fontSize, Color color, int order) {
-    auto& label = o.AddComponent<TextMesh>();
-    label.text = std::move(text);
-    label.characterSize = 0.1f;
-    label.fontSize = fontSize;
-    label.anchor = TextAnchor::MiddleCenter;
-    label.alignment = TextAlignment::Center;
-    label.color = color;
-    label.font = "DejaVuSans-Bold";
-    label.sortingOrder = order;
-    return label;
-}
-
-SpriteRenderer& WorldPicture(GameObject& o, std::shared_ptr<Sprite> sprite, int order) {
-    auto& picture = o.AddComponent<SpriteRenderer>();
-    picture.sprite = std::move(sprite);
-    picture.sortingOrder = order;
-    return picture;
-}
 
 UIText& Text(Scene& scene, GameObject& parent, std::string name, Rect rect, std::string text, int fontSize,
              Color color, FontStyle style = FontStyle::Bold) {
@@ -190,15 +171,15 @@ GameObject& BuildNoInternetPanel(Scene& scene, Resources& res, OlvarSlots& slots
 GameObject& BuildTimerBadge(Scene& scene, Resources& res, std::string name, Vec3 position, const char* symbol) {
     GameObject& badge = scene.CreateObject(std::move(name));
     badge.transform.localPosition = position;
-    WorldText(badge, "02:00", 24, kGold, kBadgeOrder + 2);
+    AddText(badge, "02:00", 24, kGold, kBadgeOrder + 2);
     GameObject& back = scene.CreateObject("Back", &badge);
     back.transform.localPosition = {-0.12f, 0, 0.05f};
     back.transform.localScale = {1.15f, 1.15f, 1};
-    WorldPicture(back, res.LoadSprite("sprites/ui/display_box.svg", 200), kBadgeOrder);
+    AddPicture(back, res.LoadSprite("sprites/ui/display_box.svg", 200), kBadgeOrder);
     GameObject& icon = scene.CreateObject("Icon", &badge);
     icon.transform.localPosition = {-0.72f, 0, 0};
     icon.transform.localScale = {0.5f, 0.5f, 1};
-    WorldPicture(icon, res.LoadSprite(symbol, 320), kBadgeOrder + 1);
+    AddPicture(icon, res.LoadSprite(symbol, 320), kBadgeOrder + 1);
     badge.SetActive(false);
     return badge;
 }
@@ -207,7 +188,7 @@ GameObject& BuildTimerBadge(Scene& scene, Resources& res, std::string name, Vec3
 GameObject& BuildBanner(Scene& scene, Resources& res, std::string name, const char* art, const char* sound) {
     GameObject& banner = scene.CreateObject(std::move(name));
     banner.transform.localPosition = {0, 0.5f, -3};
-    WorldPicture(banner, res.LoadSprite(art, 100), kBannerOrder);
+    AddPicture(banner, res.LoadSprite(art, 100), kBannerOrder);
     if (sound) {
         auto& player = banner.AddComponent<AudioSource>();
         player.clip = res.LoadAudioClip(sound);
@@ -240,23 +221,23 @@ void BuildPlumtideBoosts(Scene& scene, OlvarSlots& slots) {
 
     GameObject& indicator = scene.CreateObject("DoubleWinIndicator");
     indicator.transform.localPosition = {0, 4.6f, -1};
-    WorldPicture(indicator, res.LoadSprite("sprites/ui/display_box.svg", 200), kBadgeOrder);
+    AddPicture(indicator, res.LoadSprite("sprites/ui/display_box.svg", 200), kBadgeOrder);
     GameObject& x2 = scene.CreateObject("Text", &indicator);
-    WorldText(x2, "x2 PAYOUT", 18, kGold, kBadgeOrder + 1);
+    AddText(x2, "x2 PAYOUT", 18, kGold, kBadgeOrder + 1);
     indicator.SetActive(false);
     slots.doubleWinIdicator = indicator;
 
     GameObject& five = BuildBanner(scene, res, "FiveOfKind", "sprites/ui/banner_fivekind.svg", "sounds/five_of_kind.wav");
-    WorldText(scene.CreateObject("Text", &five), "FIVE OF A KIND", 40, kCream, kBannerOrder + 1);
+    AddText(scene.CreateObject("Text", &five), "FIVE OF A KIND", 40, kCream, kBannerOrder + 1);
     slots.fiveOfKind = five;
 
     GameObject& big = BuildBanner(scene, res, "BigWin", "sprites/ui/banner_bigwin.svg", "sounds/win_big.wav");
     GameObject& bigTitle = scene.CreateObject("Title", &big);
     bigTitle.transform.localPosition = {0, 0.2f, 0};
-    WorldText(bigTitle, "BIG WIN", 36, kGold, kBannerOrder + 1);
+    AddText(bigTitle, "BIG WIN", 36, kGold, kBannerOrder + 1);
     GameObject& amount = scene.CreateObject("BigWinText", &big);
     amount.transform.localPosition = {0, -0.22f, 0};
-    slots.bigWinText = WorldText(amount, "", 32, kCream, kBannerOrder + 1);
+    slots.bigWinText = AddText(amount, "", 32, kCream, kBannerOrder + 1);
     slots.bigWin = big;
 
     // The level-up banner plays its sound when the machine shows it.
@@ -266,10 +247,10 @@ void BuildPlumtideBoosts(Scene& scene, OlvarSlots& slots) {
     fanfare.playOnAwake = false;
     GameObject& levelTitle = scene.CreateObject("Title", &level);
     levelTitle.transform.localPosition = {0, 0.2f, 0};
-    WorldText(levelTitle, "LEVEL UP!", 32, kGold, kBannerOrder + 1);
+    AddText(levelTitle, "LEVEL UP!", 32, kGold, kBannerOrder + 1);
     GameObject& levelNumber = scene.CreateObject("Level Text", &level);
     levelNumber.transform.localPosition = {0, -0.22f, 0};
-    WorldText(levelNumber, "", 36, kCream, kBannerOrder + 1);
+    AddText(levelNumber, "", 36, kCream, kBannerOrder + 1);
     GameObject& reward = CanvasObject(scene, "Reward", &level);
     Image(scene, reward, "Reward Back", {130, UiY(-0.55f), 220, 44}, nullptr).cornerRadius = 14;
     Image(scene, reward, "Coin", {142, UiY(-0.55f) + 6, 32, 32}, res.LoadSprite("sprites/ui/coin.svg"));

@@ -2,6 +2,7 @@
 // the settings. Each is a UI canvas over a dimmed game (the shade takes the presses, so nothing
 // behind a panel is pressed); a button's object is named after the machine operation it calls.
 #include "scenes/plumtide_panels.h"
+#include "scenes/plumtide_art.h"
 
 #include <memory>
 #include <string>
@@ -18,11 +19,11 @@ namespace sundral {
 
 namespace {
 
+using namespace plumtide_art;
+
 // Over the scene's other canvases (the boost panel is 10), under nothing.
 constexpr int kPanelCanvasOrder = 12;
 
-constexpr Color kGold{1.0f, 0.886f, 0.478f};
-constexpr Color kCream{1.0f, 0.957f, 0.863f};
 constexpr Color kTeal{0.31f, 0.84f, 0.66f};
 constexpr Color kShade{0.02f, 0.0f, 0.06f, 0.62f};
 constexpr Color kPlum{0.141f, 0.031f, 0.227f, 0.94f};

@@ -6,6 +6,7 @@
 #include "scenes/plumtide_bonus.h"
 #include "scenes/plumtide_paylines.h"
 #include "scenes/plumtide_boosts.h"
+#include "scenes/plumtide_art.h"
 
 #include <cmath>
 #include <string>
@@ -28,6 +29,8 @@ namespace sundral {
 
 namespace {
 
+using namespace plumtide_art;
+
 // Draw order, back to front.
 constexpr int kBackgroundOrder = -10;
 constexpr int kReelBackOrder = -5;
@@ -36,9 +39,6 @@ constexpr int kFrameOrder = 12;
 constexpr int kControlOrder = 20;
 constexpr int kParticleOrder = 30;
 constexpr int kPanelOrder = 50;
-
-constexpr Color kGold{1.0f, 0.886f, 0.478f};
-constexpr Color kCream{1.0f, 0.957f, 0.863f};
 
 // The art is drawn at 100 pixels per world unit: the 600 × 1024 background fills the portrait
 // view of orthographic size 5.12 exactly.
@@ -50,26 +50,6 @@ constexpr float kButtonPixelsPerUnit = 190;
 constexpr float kSpinButtonPixelsPerUnit = 215;
 // The reel frame's window (x 30..530, y 30..330 of its 560 × 360 pixels) is 5 × 3 cells of 100 px.
 constexpr float kFrameCellPixels = 100;
-
-SpriteRenderer& AddPicture(GameObject& o, const std::shared_ptr<Sprite>& sprite, int order) {
-    auto& picture = o.AddComponent<SpriteRenderer>();
-    picture.sprite = sprite;
-    picture.sortingOrder = order;
-    return picture;
-}
-
-TextMesh& AddText(GameObject& o, std::string text, int fontSize, Color color, int order) {
-    auto& label = o.AddComponent<TextMesh>();
-    label.text = std::move(text);
-    label.characterSize = 0.1f;
-    label.fontSize = fontSize;
-    label.anchor = TextAnchor::MiddleCenter;
-    label.alignment = TextAlignment::Center;
-    label.color = color;
-    label.font = "DejaVuSans-Bold";
-    label.sortingOrder = order;
-    return label;
-}
 
 // The word written over a number display (the art holds no text).
 std::string_view DisplayCaption(DisplayFunction type) {

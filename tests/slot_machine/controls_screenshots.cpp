@@ -1,26 +1,17 @@
 // Renders the controls' panels of the scene "Plumtide" headless with the software renderer:
 // controls_screenshots OUT_DIR → plumtide-paytable.png, plumtide-quit.png, plumtide-settings.png.
 // Each panel is opened the way a player opens it (its button pressed, or the back key).
-#include <cstdio>
-#include <filesystem>
-#include <string>
+#include <utility>
 
 #include "core/camera.h"
-#include "core/engine.h"
 #include "core/physics3d.h"
-#include "platform/sdl/sdl_surface_backend.h"
-#include "platform/sqlite/sqlite_prefs.h"
-#include "scenes/plumtide_scene.h"
 #include "slot/olvar_slots.h"
+#include "tests/slot_machine/screenshot_world.h"
 
 namespace {
 
 using namespace sundral;
-constexpr float kStep = 1.0f / 60.0f;
-
-void Frames(Engine& engine, int n) {
-    for (int i = 0; i < n; ++i) engine.Step(kStep, i == n - 1);
-}
+using namespace sundral::shots;
 
 void Push(Engine& engine, InputEvent::Kind kind, Vec2 at = {}, Key key = Key::None) {
     InputEvent e;
@@ -46,29 +37,11 @@ void PressButton(Engine& engine, const char* name) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc < 2) {
-        std::fprintf(stderr, "usage: controls_screenshots OUT_DIR\n");
-        return 2;
-    }
-    const std::filesystem::path out = argv[1];
-    std::error_code ec;
-    std::filesystem::create_directories(out, ec);
-    const auto dataDir = std::filesystem::temp_directory_path() / "sundral-controls-screenshots";
-    std::filesystem::remove_all(dataDir, ec);
-    std::filesystem::create_directories(dataDir, ec);
-
-    EngineConfig config;
-    config.dataDir = dataDir;
-    config.seed = 7;
-    config.assetRoots = {std::filesystem::path(SUNDRAL_SOURCE_DIR) / "assets",
-                         std::filesystem::path(SUNDRAL_BUILD_DIR) / "assets"};
-    Engine engine(config);
-    engine.services.prefs = SqlitePrefs::Open(dataDir / "prefs.sqlite", engine.log);
-    auto backend = SdlSurfaceBackend::Create(engine, 480, 800);
-    if (!backend) return 1;
-    engine.SetBackend(backend);
-    engine.scenes.Register(std::string(kPlumtideScene), BuildPlumtide);
-    if (!engine.LoadSceneNow(kPlumtideScene)) return 1;
+    const auto out = OutDir(argc, argv, "controls_screenshots OUT_DIR");
+    if (!out) return 2;
+    ScreenshotWorld world("sundral-controls-screenshots", 7);
+    if (!world.ok()) return 1;
+    Engine& engine = world.engine();
     auto* slots = engine.FindObjectOfType<OlvarSlots>();
     if (!slots) return 1;
     Frames(engine, 30);
@@ -76,22 +49,19 @@ int main(int argc, char** argv) {
     bool ok = true;
     PressButton(engine, "PayTable");
     Frames(engine, 4);
-    ok = backend->SavePng(out / "plumtide-paytable.png", engine.log) && ok;
+    ok = world.Save(*out / "plumtide-paytable.png") && ok;
     slots->PaytableClose();
 
     Push(engine, InputEvent::Kind::KeyDown, {}, Key::Escape);
     Frames(engine, 1);
     Push(engine, InputEvent::Kind::KeyUp, {}, Key::Escape);
     Frames(engine, 4);
-    ok = backend->SavePng(out / "plumtide-quit.png", engine.log) && ok;
+    ok = world.Save(*out / "plumtide-quit.png") && ok;
     slots->No();
 
     PressButton(engine, "Settings");
     Frames(engine, 4);
-    ok = backend->SavePng(out / "plumtide-settings.png", engine.log) && ok;
+    ok = world.Save(*out / "plumtide-settings.png") && ok;
 
-    engine.SetBackend(nullptr);
-    engine.Shutdown();
-    std::filesystem::remove_all(dataDir, ec);
     return ok ? 0 : 1;
 }

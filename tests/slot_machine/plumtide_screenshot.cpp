@@ -1,50 +1,22 @@
 // Renders the scene "Plumtide" headless with the software renderer and saves the idle machine
 // and a frame mid-spin: plumtide_screenshot OUT_DIR [SEED] → plumtide-idle.png, plumtide-spin.png.
-#include <cstdio>
-#include <filesystem>
-#include <string>
-
-#include "core/engine.h"
-#include "platform/sdl/sdl_surface_backend.h"
-#include "platform/sqlite/sqlite_prefs.h"
-#include "scenes/plumtide_scene.h"
 #include "slot/olvar_slots.h"
+#include "tests/slot_machine/screenshot_world.h"
 
 int main(int argc, char** argv) {
     using namespace sundral;
-    if (argc < 2) {
-        std::fprintf(stderr, "usage: plumtide_screenshot OUT_DIR [SEED]\n");
-        return 2;
-    }
-    const std::filesystem::path out = argv[1];
-    std::error_code ec;
-    std::filesystem::create_directories(out, ec);
-    const auto dataDir = std::filesystem::temp_directory_path() / "sundral-plumtide-screenshot";
-    std::filesystem::remove_all(dataDir, ec);
-    std::filesystem::create_directories(dataDir, ec);
+    using namespace sundral::shots;
+    const auto out = OutDir(argc, argv, "plumtide_screenshot OUT_DIR [SEED]");
+    if (!out) return 2;
+    ScreenshotWorld world("sundral-plumtide-screenshot", SeedArg(argc, argv, 7));
+    if (!world.ok()) return 1;
+    Engine& engine = world.engine();
 
-    EngineConfig config;
-    config.dataDir = dataDir;
-    config.seed = argc > 2 ? std::stoull(argv[2]) : 7;
-    config.assetRoots = {std::filesystem::path(SUNDRAL_SOURCE_DIR) / "assets",
-                         std::filesystem::path(SUNDRAL_BUILD_DIR) / "assets"};
-    Engine engine(config);
-    engine.services.prefs = SqlitePrefs::Open(dataDir / "prefs.sqlite", engine.log);
-    auto backend = SdlSurfaceBackend::Create(engine, 480, 800);
-    if (!backend) return 1;
-    engine.SetBackend(backend);
-    engine.scenes.Register(std::string(kPlumtideScene), BuildPlumtide);
-    if (!engine.LoadSceneNow(kPlumtideScene)) return 1;
-
-    constexpr float kStep = 1.0f / 60.0f;
-    for (int i = 0; i < 30; ++i) engine.Step(kStep, i == 29);
-    bool ok = backend->SavePng(out / "plumtide-idle.png", engine.log);
+    Frames(engine, 30);
+    bool ok = world.Save(*out / "plumtide-idle.png");
     auto* slots = engine.FindObjectOfType<OlvarSlots>();
     if (slots) slots->Spin(float(slots->lineCount) * slots->BetPerLine());
-    for (int i = 0; i < 24; ++i) engine.Step(kStep, i == 23);
-    ok = backend->SavePng(out / "plumtide-spin.png", engine.log) && ok;
-    engine.SetBackend(nullptr);
-    engine.Shutdown();
-    std::filesystem::remove_all(dataDir, ec);
+    Frames(engine, 24);
+    ok = world.Save(*out / "plumtide-spin.png") && ok;
     return ok && slots ? 0 : 1;
 }
