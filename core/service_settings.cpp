@@ -36,7 +36,7 @@ constexpr Field kFields[] = {
     {"bannerSdkAppId", &ServiceSettings::bannerSdkAppId, Form::AdAppId},
     {"bannerSdkBannerId", &ServiceSettings::bannerSdkBannerId, Form::AdUnitId},
     {"bannerSdkInterstitialId", &ServiceSettings::bannerSdkInterstitialId, Form::AdUnitId},
-    {"mediationAppKey", &ServiceSettings::mediationAppKey, Form::Hex48},
+    {"mediationAppKey", &ServiceSettings::mediationAppKey, Form::Hex48, true},
 };
 
 const Field* FindField(std::string_view key) {

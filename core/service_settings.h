@@ -1,7 +1,7 @@
 // Addresses, identifiers and ad keys of the game's outside services. The built-in values live in
 // assets/config/services.json; a services.json in the data folder overrides them, and
 // command-line `key=value` pairs override both. The leaderboard's private (write) code is a
-// secret: Describe() never shows it, and nothing here logs it.
+// secret, and so is the ad mediation key: Describe() never shows them, and nothing here logs them.
 #pragma once
 
 #include <filesystem>
@@ -51,7 +51,7 @@ struct ServiceSettings {
     // the app's store page: the store app's link on Android, the web page elsewhere
     std::string StorePageUrl(PlatformKind platform) const;
 
-    // every setting as "key=value" lines, the private code shown as "<redacted>"
+    // every setting as "key=value" lines, the private code and the mediation key shown as "<redacted>"
     std::string Describe() const;
 
     bool operator==(const ServiceSettings&) const = default;

@@ -92,6 +92,9 @@ TEST_F(ServiceSettingsTest, ThePrivateCodeIsNeverDescribedNorLogged) {
     // nor is a rejected one
     Load({"leaderboardPrivateCode=", "bundle=", "x=very-secret-2"});
     EXPECT_FALSE(log.Contains("very-secret-2"));
+    // the ad mediation key is a key too
+    EXPECT_EQ(description.find(settings->mediationAppKey), std::string::npos);
+    EXPECT_NE(description.find("mediationAppKey=<redacted>"), std::string::npos);
 }
 
 TEST_F(ServiceSettingsTest, AMissingOrBrokenBuiltInFileIsAnError) {
