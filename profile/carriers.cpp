@@ -1,31 +1,10 @@
-// The winnings carriers' reads and writes of their class-wide amounts.
+// The whole-number read of the double-up carrier, and the truncation it uses.
 #include "profile/carriers.h"
 
 #include <cmath>
 #include <limits>
 
 namespace sundral {
-
-float BetScore::getCoins() {
-    tempCoins = shared().coins;
-    return tempCoins;
-}
-
-void BetScore::setCoins(float coin) { shared().coins = coin; }
-
-float WheelScore::getCoins() {
-    tempCoins = shared().coins;
-    return tempCoins;
-}
-
-void WheelScore::setCoins(float coin) { shared().coins = coin; }
-
-float MemoryScore::getCoins() {
-    tempCoins = shared().coins;
-    return tempCoins;
-}
-
-void MemoryScore::setCoins(float coin) { shared().coins = coin; }
 
 int Score::getCoins() {
     tempCoins = TruncateCoins(shared().coins);

@@ -7,24 +7,24 @@
 
 namespace sundral {
 
-// The double-up game's stake and result, and the horse race's stake and winnings.
-class BetScore {
+// A carrier of a float amount shared by every instance of the run. `Values` holds the shared
+// fields; each carrier has a type of its own, so each has its own entry in the run state.
+template <class Values>
+class CoinCarrier {
 public:
-    // The values all BetScore instances of this run share.
-    struct ClassValues {
-        float coins = 0;
-        // the horse race takes coins as its stake only when this is set
-        bool isBetGame = false;
-    };
+    using ClassValues = Values;
     static ClassValues& Class(RunState& run) { return run.Get<ClassValues>(); }
 
-    explicit BetScore(RunState& run) : run_(&run) {}
+    explicit CoinCarrier(RunState& run) : run_(&run) {}
 
     // copy of the class amount made by the last getCoins
     float tempCoins = 0;
 
-    float getCoins();
-    void setCoins(float coin);
+    float getCoins() {
+        tempCoins = shared().coins;
+        return tempCoins;
+    }
+    void setCoins(float coin) { shared().coins = coin; }
     ClassValues& shared() const { return Class(*run_); }
 
 private:
@@ -32,45 +32,24 @@ private:
     RunState* run_;
 };
 
+struct BetScoreValues {
+    float coins = 0;
+    // the horse race takes coins as its stake only when this is set
+    bool isBetGame = false;
+};
+struct WheelScoreValues {
+    float coins = 0;
+};
+struct MemoryScoreValues {
+    float coins = 0;
+};
+
+// The double-up game's stake and result, and the horse race's stake and winnings.
+using BetScore = CoinCarrier<BetScoreValues>;
 // The wheel of fortune's last balance change.
-class WheelScore {
-public:
-    struct ClassValues {
-        float coins = 0;
-    };
-    static ClassValues& Class(RunState& run) { return run.Get<ClassValues>(); }
-
-    explicit WheelScore(RunState& run) : run_(&run) {}
-
-    float tempCoins = 0;
-
-    float getCoins();
-    void setCoins(float coin);
-    ClassValues& shared() const { return Class(*run_); }
-
-private:
-    RunState* run_;
-};
-
+using WheelScore = CoinCarrier<WheelScoreValues>;
 // The memory game's and the dice game's winnings.
-class MemoryScore {
-public:
-    struct ClassValues {
-        float coins = 0;
-    };
-    static ClassValues& Class(RunState& run) { return run.Get<ClassValues>(); }
-
-    explicit MemoryScore(RunState& run) : run_(&run) {}
-
-    float tempCoins = 0;
-
-    float getCoins();
-    void setCoins(float coin);
-    ClassValues& shared() const { return Class(*run_); }
-
-private:
-    RunState* run_;
-};
+using MemoryScore = CoinCarrier<MemoryScoreValues>;
 
 // The balance handed to the double-up game and the leaderboard. No setter: writers assign
 // Score::Class(run).coins directly.

@@ -224,6 +224,8 @@ void OlvarSlots::Start() {
 
     // 13.
     if (userData && userData->review && RateUs) RateUs->SetActive(true);
+    // The sound and music switches of the settings panel, kept from an earlier run.
+    KeepAudioSettings();
 }
 
 void OlvarSlots::testLog(std::string_view text) {

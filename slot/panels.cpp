@@ -45,6 +45,9 @@ bool IsMusic(const AudioSource& source, const OlvarSlots& slots) {
 // ---------------------------------------------------------------------------------------------
 
 const ServiceSettings* LinkSettingsOf(Engine& engine) {
+    // The program's settings, overrides included; a run without them (tests, tools) reads the
+    // settings files once.
+    if (engine.services.settings) return engine.services.settings.get();
     LinkSettings& held = engine.runState.Get<LinkSettings>();
     if (held.settings) return &*held.settings;
     ServiceSettingsSources sources;
@@ -130,7 +133,6 @@ void OlvarSlots::PrivacyPolicy() {
 // ---------------------------------------------------------------------------------------------
 
 void OlvarSlots::HandleBackKey() {
-    KeepAudioSettings();
     if (!input().GetKeyDown(Key::Escape)) return;
     if (Shown(DoubleWinPanel)) {
         Hide(DoubleWinPanel);
@@ -208,7 +210,8 @@ void OlvarSlots::SettingsFullscreen() {
 
 void OlvarSlots::KeepAudioSettings() {
     LoadSettingsOnce();
-    // every frame: the reels' players are made anew for each spin
+    // On the first frame and at each switch; the reels' players, made anew for each spin, take
+    // the setting when they are made.
     for (AudioSource* source : engine().FindObjectsOfType<AudioSource>()) {
         const bool mute = IsMusic(*source, *this) ? !settingsMusic : !settingsSound;
         if (source->mute != mute) source->mute = mute;

@@ -54,6 +54,9 @@ void OlvarSlots::UpdateAmountOfReels() {
         container.SetParent(&gameObject(), true);
         auto& sound = container.AddComponent<AudioSource>();
         sound.playOnAwake = false;
+        // the reel stop is a sound effect: it follows the settings panel's switch
+        LoadSettingsOnce();
+        sound.mute = !settingsSound;
         reelInfo[size_t(i)].reel = container;
     }
 }
