@@ -32,6 +32,7 @@ std::optional<ProgramServices> SetUpServices(Engine& engine, const ServicesSetup
     ProgramServices out;
     out.settings = *settings;
     Services& services = engine.services;
+    services.settings = std::make_shared<const ServiceSettings>(*settings);
 
     std::shared_ptr<SqlitePrefs> prefs = SqlitePrefs::Open(options.dataDir / kPrefsFileName, engine.log);
     if (!prefs) prefs = SqlitePrefs::OpenInMemory(engine.log);

@@ -32,6 +32,7 @@ class Clock;
 class BannerInterstitialSdk;
 class MediationSdk;
 class VideoAdSdk;
+struct ServiceSettings;
 
 // Screen size in pixels, as the window (or the headless surface) has it now.
 struct Screen {
@@ -64,6 +65,8 @@ struct Services {
     std::shared_ptr<BannerInterstitialSdk> bannerAds;
     std::shared_ptr<MediationSdk> mediationAds;
     std::shared_ptr<VideoAdSdk> videoAds;
+    // the service settings in force (built-in file, data-folder file, command-line overrides)
+    std::shared_ptr<const ServiceSettings> settings;
 };
 
 // Microseconds spent in each phase of the last frame.

@@ -61,6 +61,9 @@ TEST(ServicesSetup, CommandLineOverridesWinOverTheDataFolderFileWhichWinsOverThe
     EXPECT_EQ(services->settings.settingsServerUrl, "http://127.0.0.1:9");
     // untouched by either: the built-in value
     EXPECT_EQ(services->settings.storeAppUrl, "market://details");
+    // game code reads the same settings, overrides included
+    ASSERT_TRUE(h.engine().services.settings);
+    EXPECT_EQ(h.engine().services.settings->bundle, "com.example.fromflag");
 }
 
 TEST(ServicesSetup, ABadOverrideIsRefusedWithOneErrorAndNothingIsOpened) {
