@@ -20,14 +20,17 @@
 #include "platform/sdl/sdl_mixer_audio.h"
 #include "platform/sdl/sdl_surface_backend.h"
 #include "platform/sdl/sdl_window_backend.h"
-#include "scenes/scene_registry.h"
-#include "slot/autoplay.h"
-#include "slot/panels.h"
+#include "app/scene_registry.h"
+#include "slot/main/autoplay.h"
+#include "slot/main/panels.h"
 
 namespace {
 
 using namespace sundral;
 using SteadyClock = std::chrono::steady_clock;
+
+// the folder below the platform's data home that holds the saved game, settings and log
+constexpr std::string_view kAppFolderName = "sundral-slots";
 
 constexpr float kHeadlessStep = 1.0f / 60.0f;
 constexpr int kDefaultHeadlessFrames = 120;
@@ -130,7 +133,7 @@ int main(int argc, char** argv) {
         ->check(CLI::PositiveNumber);
     CLI11_PARSE(app, argc, argv);
 
-    std::filesystem::path dataDir = ResolveDataDir(options.dataDir);
+    std::filesystem::path dataDir = ResolveDataDir(options.dataDir, kAppFolderName);
     EngineConfig config;
     config.seed = options.seed;
     config.assetRoots = AssetRoots(argv[0]);

@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-#include "core/service_settings.h"
+#include "services/service_settings.h"
 
 namespace sundral {
 

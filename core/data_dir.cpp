@@ -30,22 +30,23 @@ std::string HomeFromPasswordDatabase() {
 }  // namespace
 
 std::filesystem::path ResolveDataDir(const std::optional<std::filesystem::path>& commandLine,
-                                     const char* xdgDataHome, const char* home) {
+                                     std::string_view appFolder, const char* xdgDataHome, const char* home) {
     if (commandLine && !commandLine->empty()) return *commandLine;
     if (IsSet(xdgDataHome) && std::filesystem::path(xdgDataHome).is_absolute())
-        return std::filesystem::path(xdgDataHome) / kAppFolderName;
-    if (IsSet(home)) return std::filesystem::path(home) / ".local" / "share" / kAppFolderName;
-    return std::filesystem::path(kAppFolderName);
+        return std::filesystem::path(xdgDataHome) / appFolder;
+    if (IsSet(home)) return std::filesystem::path(home) / ".local" / "share" / appFolder;
+    return std::filesystem::path(appFolder);
 }
 
-std::filesystem::path ResolveDataDir(const std::optional<std::filesystem::path>& commandLine) {
+std::filesystem::path ResolveDataDir(const std::optional<std::filesystem::path>& commandLine,
+                                     std::string_view appFolder) {
     const char* home = std::getenv("HOME");
     std::string fallbackHome;
     if (!IsSet(home)) {
         fallbackHome = HomeFromPasswordDatabase();
         home = fallbackHome.c_str();
     }
-    return ResolveDataDir(commandLine, std::getenv("XDG_DATA_HOME"), home);
+    return ResolveDataDir(commandLine, appFolder, std::getenv("XDG_DATA_HOME"), home);
 }
 
 bool CreateDataDir(const std::filesystem::path& dir, Log& log) {

@@ -1,6 +1,5 @@
 // The particle emitter: spawns particles over time and in bursts from a shape, moves them under
 // gravity and fades them out. Simulated in its own Update; drawn as tinted quads.
-// Presets give the game's three looks: a coin shower, a burst and an explosion.
 #pragma once
 
 #include <memory>
@@ -60,13 +59,6 @@ struct ParticleSettings {
     Vec3 boxSize{1, 1, 0};
     // direction the cone points in local space
     Vec3 shapeDirection{0, 1, 0};
-
-    // Coins falling from a band along the top: looped, gravity, tumbling.
-    static ParticleSettings CoinShower();
-    // One burst outwards that fades: for a spin start or a pick.
-    static ParticleSettings Burst();
-    // Fast hot sparks and a slower smoke puff in one short, non-looping shot.
-    static ParticleSettings Explosion();
 };
 
 struct Particle {

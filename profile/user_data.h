@@ -16,7 +16,7 @@
 #include "core/clock.h"
 #include "core/date_time.h"
 #include "profile/carriers.h"
-#include "slot/records.h"
+#include "slot/rules/records.h"
 
 namespace sundral {
 

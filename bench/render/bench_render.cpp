@@ -5,7 +5,7 @@
 #include "core/engine.h"
 #include "core/gui.h"
 #include "platform/sdl/sdl_surface_backend.h"
-#include "scenes/scene_registry.h"
+#include "app/scene_registry.h"
 
 namespace {
 

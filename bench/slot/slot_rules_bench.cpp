@@ -5,8 +5,8 @@
 
 #include <cstdlib>
 
-#include "slot/evaluation.h"
-#include "slot/machine_config.h"
+#include "slot/rules/evaluation.h"
+#include "slot/rules/machine_config.h"
 
 namespace sundral {
 namespace {

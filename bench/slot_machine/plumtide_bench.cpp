@@ -12,8 +12,8 @@
 #include "platform/sdl/sdl_surface_backend.h"
 #include "platform/sqlite/sqlite_prefs.h"
 #include "profile/user_data.h"
-#include "scenes/plumtide_scene.h"
-#include "slot/olvar_slots.h"
+#include "slot/main/plumtide_scene.h"
+#include "slot/main/olvar_slots.h"
 
 namespace {
 

@@ -127,12 +127,12 @@ TEST(RecordingDevice, RecordsEveryLinkAndOpensOnlyTheAllowedOnes) {
 
 TEST(DataDir, TheCommandLineWinsThenXdgDataHomeThenHome) {
     using std::filesystem::path;
-    EXPECT_EQ(ResolveDataDir(path("/tmp/mine"), "/xdg", "/home/p"), path("/tmp/mine"));
-    EXPECT_EQ(ResolveDataDir(std::nullopt, "/xdg", "/home/p"), path("/xdg/sundral-slots"));
-    EXPECT_EQ(ResolveDataDir(std::nullopt, "", "/home/p"), path("/home/p/.local/share/sundral-slots"));
+    EXPECT_EQ(ResolveDataDir(path("/tmp/mine"), "sundral-slots", "/xdg", "/home/p"), path("/tmp/mine"));
+    EXPECT_EQ(ResolveDataDir(std::nullopt, "sundral-slots", "/xdg", "/home/p"), path("/xdg/sundral-slots"));
+    EXPECT_EQ(ResolveDataDir(std::nullopt, "sundral-slots", "", "/home/p"), path("/home/p/.local/share/sundral-slots"));
     // a relative XDG_DATA_HOME is not to be used
-    EXPECT_EQ(ResolveDataDir(std::nullopt, "rel/xdg", "/home/p"), path("/home/p/.local/share/sundral-slots"));
-    EXPECT_EQ(ResolveDataDir(std::nullopt, nullptr, nullptr), path("sundral-slots"));
+    EXPECT_EQ(ResolveDataDir(std::nullopt, "sundral-slots", "rel/xdg", "/home/p"), path("/home/p/.local/share/sundral-slots"));
+    EXPECT_EQ(ResolveDataDir(std::nullopt, "sundral-slots", nullptr, nullptr), path("sundral-slots"));
 }
 
 TEST(DataDir, CreatingAFolderWhereAFileStandsFailsWithAnErrorLine) {

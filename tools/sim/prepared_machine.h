@@ -8,8 +8,8 @@
 
 #include <fmt/format.h>
 
-#include "slot/evaluation.h"
-#include "slot/machine_config.h"
+#include "slot/rules/evaluation.h"
+#include "slot/rules/machine_config.h"
 
 namespace sundral::sim {
 

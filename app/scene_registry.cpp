@@ -1,0 +1,15 @@
+// The scene registry: one explicit list, so no scene depends on a static initialiser.
+#include "app/scene_registry.h"
+
+#include "core/scene.h"
+#include "examples/showcase.h"
+#include "slot/main/plumtide_scene.h"
+
+namespace sundral {
+
+void RegisterScenes(SceneRegistry& registry) {
+    registry.Register(std::string(scenes::kPlumtide), BuildPlumtide);
+    registry.Register(std::string(scenes::kShowcase), BuildShowcase);
+}
+
+}  // namespace sundral

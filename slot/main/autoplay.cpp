@@ -1,0 +1,266 @@
+// Autoplay: a driver in the engine's per-frame service step that plays the slot machine through
+// the pointer, as a player does, and keeps the run's accounts (see autoplay.h).
+#include "slot/main/autoplay.h"
+
+#include <array>
+#include <cmath>
+#include <cstdio>
+#include <memory>
+#include <optional>
+#include <vector>
+#include <string_view>
+
+#include "core/camera.h"
+#include "core/engine.h"
+#include "core/physics3d.h"
+#include "core/ui.h"
+#include "profile/user_data.h"
+#include "slot/main/olvar_slots.h"
+
+namespace sundral {
+
+namespace {
+
+// game seconds between two answers, and a machine at rest this long has settled
+constexpr double kAnswerPause = 0.4;
+constexpr double kSettleTime = 1.5;
+// with nothing happening for this long the run gives up
+constexpr double kStallTime = 120;
+// without a machine in the scene for this long the run gives up
+constexpr double kNoMachineTime = 20;
+
+// Answer buttons, most wanted first.
+constexpr std::array<std::string_view, 16> kAnswers{
+    "BonusSpin", "Collect", "Continue", "Close", "OK", "Take", "Claim", "Start",
+    "notnow", "rateusoff", "CloseInternetPanel", "PaytableClose", "SettingsClose", "quitboostpanel", "GetCoin", "No"};
+
+bool StartsWith(std::string_view name, std::string_view prefix) { return name.substr(0, prefix.size()) == prefix; }
+
+// The rank of an answer button's name, or -1 for a button the driver leaves alone.
+int AnswerRank(std::string_view name) {
+    for (size_t i = 0; i < kAnswers.size(); ++i) {
+        const std::string_view answer = kAnswers[i];
+        // the short names must match whole: "No" is not "notnow", "OK" not "OKAY…"
+        const bool whole = answer == "No" || answer == "OK" || answer == "notnow";
+        if (whole ? name == answer : StartsWith(name, answer)) return int(i);
+    }
+    return name.find("Answer") != std::string_view::npos ? int(kAnswers.size()) : -1;
+}
+
+std::string Number(float value) {
+    char text[64];
+    if (std::isfinite(value) && value == std::trunc(value) && std::fabs(value) < 1e15f)
+        std::snprintf(text, sizeof text, "%.0f", double(value));
+    else
+        std::snprintf(text, sizeof text, "%.2f", double(value));
+    return text;
+}
+
+class Driver {
+public:
+    Driver(Engine& engine, AutoplayOptions options) : engine_(engine), options_(std::move(options)) {}
+
+    void Frame() {
+        if (finished_) return;
+        const double now = engine_.time.time;
+        if (release_) {
+            Push(InputEvent::Kind::PointerUp, *release_);
+            release_.reset();
+            return;
+        }
+        OlvarSlots* m = engine_.FindObjectOfType<OlvarSlots>();
+        UserData* p = m && m->userData ? m->userData.Get() : nullptr;
+        if (!m || !p || !m->HasStarted()) {
+            if (now - lastProgress_ > kNoMachineTime) Finish(p, "no slot machine to play");
+            return;
+        }
+        if (!started_) {
+            started_ = true;
+            summary_.startBalance = p->coins;
+            lastCoins_ = p->coins;
+            lastProgress_ = now;
+        }
+        Track(*m, *p, now);
+
+        const bool busy = ReelsMoving(*m) || m->spinning || p->scattersLeft > 0 || p->scatterSpinning ||
+                          p->inBonusGame || p->inExternalBonusGame;
+        if (busy || m->PressesBlocked()) restSince_ = now;
+
+        if (summary_.spins >= options_.spins && !spinOpen_ && now - restSince_ >= kSettleTime) {
+            Finish(p, "");
+            return;
+        }
+        if (now - lastProgress_ > kStallTime) {
+            Finish(p, "nothing happened for two minutes (" + State(*m, *p) + ")");
+            return;
+        }
+        if (now - lastPress_ < kAnswerPause) return;
+
+        if (p->inBonusGame && m->picks > 0 && PickChest(*m)) return;
+        if (!busy && !m->PressesBlocked() && summary_.spins < options_.spins && !pressedSpin_ &&
+            now - restSince_ >= 0.2) {
+            if (PressSpin(*m, *p)) return;
+        }
+        Answer();
+    }
+
+private:
+    // what holds the machine, for the log of a stalled run
+    static std::string State(const OlvarSlots& m, const UserData& p) {
+        std::string out = std::string("spinning ") + (m.spinning ? "yes" : "no") + ", bonus game " +
+                          (p.inBonusGame ? "yes" : "no") + ", picks " + std::to_string(m.picks) + ", free spins " +
+                          std::to_string(p.scattersLeft) + ", panels:";
+        for (const auto& panel : {m.BonusSpinPanel, m.QuitPanel, m.DoubleWinPanel, m.boostPanel, m.isOutofMoney,
+                                  m.RateUs, m.NoInternetPanel, m.Paytable, m.settingsPanel})
+            if (panel && panel->IsActiveSelf()) out += " " + panel->name;
+        return out;
+    }
+
+    static bool ReelsMoving(const OlvarSlots& m) {
+        for (const auto& reel : m.reelInfo)
+            if (reel.spinning) return true;
+        return false;
+    }
+
+    // Counts each spin once: paid when its start took coins, settled when the reels and the
+    // machine have come to rest (its line wins are then on the paylines).
+    void Track(OlvarSlots& m, UserData& p, double now) {
+        const bool moving = ReelsMoving(m);
+        if (moving && !wasMoving_) {
+            spinOpen_ = true;
+            pressedSpin_ = false;
+            lastProgress_ = now;
+            if (p.coins < lastCoins_) {
+                summary_.spins += 1;
+                summary_.totalBet += lastCoins_ - p.coins;
+            }
+        }
+        if (spinOpen_ && !moving && !m.spinning) {
+            spinOpen_ = false;
+            summary_.totalWin += m.SpinTotal();
+            lastProgress_ = now;
+        }
+        // a press the machine did not take (refused, offer shown) is pressed again later
+        if (pressedSpin_ && !moving && now - lastPress_ > 1.0) pressedSpin_ = false;
+        wasMoving_ = moving;
+        lastCoins_ = p.coins;
+    }
+
+    bool PressSpin(OlvarSlots& m, UserData& p) {
+        if (p.coins < float(m.lineCount) * m.BetPerLine()) {
+            Finish(&p, "too few coins for the next spin");
+            return true;
+        }
+        Camera* camera = m.gameObject().GetComponent<Camera>();
+        if (!camera) return false;
+        for (const auto& button : m.buttonInfo) {
+            if (button.functionType != ButtonFunction::Spin || !button.sprite || !button.sprite->IsActiveInHierarchy())
+                continue;
+            auto* collider = button.sprite->GetComponent<Collider>();
+            if (!collider) continue;
+            const Vec3 at = camera->WorldToScreenPoint(collider->bounds().center);
+            const Vec2 point{at.x, at.y};
+            // something over the button (a panel) is answered first
+            for (const auto& claims : engine_.pointerBlockers)
+                if (claims(point)) return false;
+            Press(point);
+            pressedSpin_ = true;
+            return true;
+        }
+        return false;
+    }
+
+    bool PickChest(OlvarSlots& m) {
+        std::vector<GameObject*> chests;
+        for (GameObject* o : engine_.FindGameObjectsWithTag("Item"))
+            if (o->IsActiveInHierarchy()) chests.push_back(o);
+        Camera* camera = m.bonusInfo.bonusCamera ? m.bonusInfo.bonusCamera.Get() : Camera::Main(engine_);
+        if (chests.empty() || !camera) return false;
+        GameObject* chest = chests[size_t(engine_.random.Range(0, int(chests.size())))];
+        auto* collider = chest->GetComponent<Collider>();
+        const Vec3 at = camera->WorldToScreenPoint(collider ? collider->bounds().center : chest->transform.position());
+        Press({at.x, at.y});
+        return true;
+    }
+
+    // The best-ranked shown answer: a UI button, or an object with a 3D collider pressed through
+    // the main camera.
+    void Answer() {
+        int bestRank = -1;
+        std::optional<Vec2> point;
+        for (UIButton* button : engine_.FindObjectsOfType<UIButton>()) {
+            if (!button->interactable || !button->gameObject().IsActiveInHierarchy()) continue;
+            const int rank = AnswerRank(button->gameObject().name);
+            if (rank < 0 || (point && rank >= bestRank)) continue;
+            const Rect r = button->ScreenRect();
+            // the UI's rectangles have their origin top-left, the pointer bottom-left
+            point = Vec2{r.x + r.width / 2, float(engine_.screen.height) - (r.y + r.height / 2)};
+            bestRank = rank;
+        }
+        if (Camera* camera = Camera::Main(engine_))
+            for (Collider* collider : engine_.FindObjectsOfType<Collider>()) {
+                if (!collider->gameObject().IsActiveInHierarchy()) continue;
+                const int rank = AnswerRank(collider->gameObject().name);
+                if (rank < 0 || (point && rank >= bestRank)) continue;
+                const Vec3 at = camera->WorldToScreenPoint(collider->bounds().center);
+                point = Vec2{at.x, at.y};
+                bestRank = rank;
+            }
+        if (!point) return;
+        Press(*point);
+        lastProgress_ = engine_.time.time;
+    }
+
+    void Press(Vec2 point) {
+        Push(InputEvent::Kind::PointerMove, point);
+        Push(InputEvent::Kind::PointerDown, point);
+        release_ = point;
+        lastPress_ = engine_.time.time;
+    }
+
+    void Push(InputEvent::Kind kind, Vec2 point) {
+        InputEvent e;
+        e.kind = kind;
+        e.position = point;
+        engine_.input.Push(std::move(e));
+    }
+
+    void Finish(UserData* p, std::string why) {
+        finished_ = true;
+        summary_.finalBalance = p ? p->coins : summary_.startBalance;
+        summary_.granted = summary_.finalBalance - summary_.startBalance + summary_.totalBet - summary_.totalWin;
+        summary_.stoppedEarly = std::move(why);
+        if (!summary_.stoppedEarly.empty()) engine_.log.Warning("AUTOPLAY: stopped early: " + summary_.stoppedEarly);
+        if (options_.onFinished)
+            options_.onFinished(summary_);
+        else {
+            std::printf("%s\n", SummaryLine(summary_).c_str());
+            std::fflush(stdout);
+        }
+        if (options_.quitWhenDone) engine_.Quit();
+    }
+
+    Engine& engine_;
+    AutoplayOptions options_;
+    AutoplaySummary summary_;
+    bool started_ = false, finished_ = false;
+    bool wasMoving_ = false, spinOpen_ = false, pressedSpin_ = false;
+    float lastCoins_ = 0;
+    double lastPress_ = -1e9, lastProgress_ = 0, restSince_ = 0;
+    std::optional<Vec2> release_;
+};
+
+}  // namespace
+
+std::string SummaryLine(const AutoplaySummary& s) {
+    return "autoplay: spins " + std::to_string(s.spins) + ", total bet " + Number(s.totalBet) + ", total win " +
+           Number(s.totalWin) + ", granted " + Number(s.granted) + ", start balance " + Number(s.startBalance) +
+           ", final balance " + Number(s.finalBalance);
+}
+
+void StartAutoplay(Engine& engine, AutoplayOptions options) {
+    auto driver = std::make_shared<Driver>(engine, std::move(options));
+    engine.serviceUpdates.push_back([driver](float) { driver->Frame(); });
+}
+
+}  // namespace sundral

@@ -1,0 +1,455 @@
+// OlvarSlots: the main five-reel slot machine, the scene script on the camera "SlotCamera".
+// Its member functions are spread over one file per concern:
+//   olvar_slots_setup.cpp  configuration, creation, first frame, the per-frame order, calls by name
+//   reels.cpp              building the strips, reel motion, the stop and its rebound
+//   spin.cpp               Spin and its refusals, the end-of-spin sequence, the spin music
+//   payout.cpp             CalculatePayout, settling the win, AddCoins / AddExperience
+//   displays.cpp           the number displays and the info line
+//   later_steps.cpp        operations of the paylines, controls, free spins, bonus games, boosts
+#pragma once
+
+#include <array>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/behaviour.h"
+#include "core/math.h"
+#include "slot/rules/evaluation.h"
+#include "slot/rules/machine_config.h"
+#include "slot/main/machine_records.h"
+#include "slot/rules/records.h"
+
+namespace sundral {
+
+class AudioSource;
+class GameObject;
+class ParticleSystem;
+class Score;
+class TextMesh;
+class UIText;
+class UserData;
+struct AudioClip;
+struct ObjectTemplate;
+struct Sprite;
+
+class OlvarSlots : public Behaviour {
+public:
+    using SlotInfo = machine::SlotInfo;
+    using ReelInfo = machine::ReelInfo;
+    using ButtonInfo = machine::ButtonInfo;
+    using DisplayInfo = machine::DisplayInfo;
+    using BonusInfo = machine::BonusInfo;
+    using Square = machine::Square;
+
+    OlvarSlots();
+    ~OlvarSlots() override;
+
+    // ==== Configuration: the scene's data ========================================================
+
+    // the profile's template; EnsureUserData makes the run's profile from it when none exists
+    const ObjectTemplate* profileTemplate = nullptr;
+    // coins that rain while the balance counts up after a big win
+    Ref<ParticleSystem> coinShower;
+    // burst started with every spin
+    Ref<ParticleSystem> sendDiamonds;
+    // feature sounds (free spins, bonus)
+    Ref<AudioSource> specialAudio;
+    // the bonus-spin offer panel
+    Ref<GameObject> BonusSpinPanel;
+    // free-spin HUD and its count of spins left
+    Ref<GameObject> scatterObject;
+    Ref<TextMesh> scatterCountObject;
+    PayoutOrder payoutOrder = PayoutOrder::fromLeft;
+    // cells on the first reel's strip, and the extra cells on each following reel's strip
+    int iconsPerReel = 20;
+    int iconsPerReelDifference = 5;
+    // scale of every cell's sprite (x and y)
+    float iconSize = 1;
+    // top speed of the reels, world units per second
+    float spinSpeed = 80;
+    // overshoot below the rest position, world units, and the rate of the return, per second
+    int reboundAmount = 1;
+    int reboundSpeed = 10;
+    // index of the highest bet step, and the coins bet per line for each step 0 … maxBet
+    int maxBet = 0;
+    std::vector<float> betAmounts;
+    // the symbol table; a symbol's identity is its index (8 the scatter, 9 the bonus symbol,
+    // the last entry never drawn)
+    std::vector<IconInfo> iconInfo;
+    // the sound table, used by index (1 reel stop, 2 free spins won, 3 … 7 bonus sounds)
+    std::vector<AudioInfo> audioInfo;
+    LinesInfo linesInfo;
+    // the buttons (8 the double-up button, 9 the collect-bonus button) and number displays
+    std::vector<ButtonInfo> buttonInfo;
+    std::vector<DisplayInfo> displayInfo;
+    BonusInfo bonusInfo;
+    // parent of payline templates made by CreateLine; may be empty
+    Ref<GameObject> lines;
+    // shown while the double-payout boost runs
+    Ref<GameObject> doubleWinIdicator;
+    // level-up banner, with a child "Level Text" and an audio player, and its reward line
+    Ref<GameObject> nextLevel;
+    Ref<UIText> NextLevelCoins;
+    // lit looks of the double-up and collect-bonus buttons; the look of an opened chest
+    std::shared_ptr<Sprite> winBetButtonUpLight;
+    std::shared_ptr<Sprite> collectBonusButtonUpLight;
+    std::shared_ptr<Sprite> openChest;
+    // banners: free spins with their number, five of a kind, big win with its amount
+    Ref<GameObject> bigFreeSpins;
+    Ref<TextMesh> numOfSpins;
+    Ref<GameObject> fiveOfKind;
+    Ref<GameObject> bigWin;
+    Ref<TextMesh> bigWinText;
+    // the spin music, and the music and background picture during free spins
+    Ref<AudioSource> backgroundSpinAudio;
+    std::shared_ptr<AudioClip> freeSpinAudioClip;
+    std::shared_ptr<Sprite> freeSpinBackgroundImage;
+    // countdowns of the two symbol boosts, each with a 3D text label
+    Ref<GameObject> bonusTimerObject;
+    Ref<GameObject> scatterTimerObject;
+    // panels: double-payout offer, out of money, rate the app, boosts, quit, no connection, pay table
+    Ref<GameObject> DoubleWinPanel;
+    Ref<GameObject> isOutofMoney;
+    Ref<GameObject> RateUs;
+    Ref<GameObject> boostPanel;
+    // the info line (a 3D text label)
+    Ref<GameObject> infoWord;
+    Ref<GameObject> QuitPanel;
+    Ref<GameObject> NoInternetPanel;
+    Ref<GameObject> Paytable;
+    // authoring value the machine never reads
+    float scatterSize = 0;
+    // texture pixels per world unit of the symbol pictures
+    float iconPixelsPerUnit = 100;
+
+    // ==== Fixed settings (applied when the machine's objects are created) =========================
+
+    int numOfReels = kReelCount;
+    float reelOffsetX = 0.11f;
+    float reelSpaceX = 0.25f;
+    float reelOffsetY = 0.5f;
+    // the reference screen of the GUI
+    float native_width = 480;
+    float native_height = 800;
+    std::string infoWordDefault = "Playing 20 lines.Good Luck!!!";
+    std::string infoWordWin = "Spin Pays:";
+    // the carrier of the balance handed to the double-up game and the leaderboard
+    std::unique_ptr<Score> score;
+
+    // ==== Run-time state =========================================================================
+
+    // -- Profile
+    Ref<UserData> userData;
+
+    // -- Reels and the spin
+    std::vector<ReelInfo> reelInfo;
+    // a spin is under way (also set during the level-up banner)
+    bool spinning = false;
+    // the reels have been built once; later builds carry the previous result over
+    bool iconsSet = false;
+    // iconsPerReel at the last build; a change rebuilds the reels
+    int prevIconCount = 0;
+    // symbol shown at each face position (3·r + k: reel r, row k from the top) before and
+    // after the spin
+    Board prevFaceIcons{};
+    Board faceIcons{};
+    // current reel speed, world units per second
+    float curSpinSpeed = 0;
+
+    // -- Result of the spin
+    // free spins won by the current spin, until awarded
+    int tempScatter = 0;
+    // bonus symbols on a triggering line of the current spin; later the picks granted
+    int tempBonusState = 0;
+    // some active line has a run of five
+    bool ifFiveOfKind = false;
+    // win shown in the TotalWin display
+    float totalPayout = 0;
+    // active paylines, 1 … number of paylines
+    int lineCount = 0;
+
+    // -- Paylines and the winning-line display
+    // anchor point of each face position for line drawing
+    std::array<Vec3, kFaceCount> linePositions{};
+    // one highlight square per reel
+    std::vector<Square> square;
+    // cell width and height used for the squares
+    float spriteSize = 0;
+    float spriteSizeY = 0;
+    bool displayWinningLine = false;
+    int winningLineCount = 0;
+    float effectsTimer = 0;
+    // big-win effects: count-up of the balance and coin shower
+    bool displayWinningEffects = false;
+    // a payline template is to be made on the next frame
+    bool generatingLine = false;
+    // the winning-line cycle that runs; a newer cycle ends an older one still waiting
+    int winningLineCycle = 0;
+    // the number boxes' picture, loaded on first use, and the path it came from
+    std::shared_ptr<Sprite> lineBlockSprite;
+    std::string lineBlockPath;
+
+    // -- Free spins
+    // delay before the next free spin starts, seconds
+    float scatterTimer = 0;
+    std::shared_ptr<Sprite> tempBackgroundImage;
+    std::shared_ptr<AudioClip> tempBackGroundSpinAudio;
+
+    // -- Pick bonus
+    int picks = 0;
+    float bonusWinnings = 0;
+    // target opacity of the fade objects
+    float fadeValue = 1;
+    std::shared_ptr<Sprite> closedChest;
+    // Draws the chests' values in the GUI pass while the pick game runs.
+    void DrawChestValues();
+
+    // -- Blinking of the double-up and collect-bonus buttons
+    std::shared_ptr<Sprite> tempButtonUp;
+    std::shared_ptr<Sprite> tempButtonDown;
+    bool winBetButtonLight = true;
+    // the double-up blink that runs (a newer offer's blink ends an older one), and whether one runs
+    int winBetBlinkCycle = 0;
+    bool winBetBlinking = false;
+    bool collectBonusButtonLight = true;
+
+    // -- Input and scene objects found at start
+    // the primary pointer is held
+    bool mouseButtonDown = false;
+    // the settings panel (sound, music, window mode) and the player's choices, read from the
+    // preference store on first use
+    Ref<GameObject> settingsPanel;
+    bool settingsSound = true;
+    bool settingsMusic = true;
+    bool settingsFullscreen = false;
+    bool settingsLoaded = false;
+    // Controls: the Spin button's call by name (the total bet as its cost), the two buttons that
+    // leave for the lobby and open the settings, and the settings panel's switches.
+    void SpinButton();
+    virtual void Lobby();
+    virtual void Settings();
+    virtual void SettingsClose();
+    virtual void SettingsSound();
+    virtual void SettingsMusic();
+    virtual void SettingsFullscreen();
+    // A press of one button: its pressed look and its call.
+    void PressButton(const ButtonInfo& button);
+    // a blocking panel is shown or a bonus game runs: presses do not reach the buttons
+    bool PressesBlocked() const;
+    // a spin, a bonus game or free spins run: lines and bet stay as they are
+    bool BetControlsLocked() const;
+    // the highest bet step the bet table really has
+    int TopBetStep() const;
+    void LoadSettingsOnce();
+    void SaveSettings();
+    // Mutes the scene's players as the settings say (music apart from the sound effects).
+    void KeepAudioSettings();
+    void RefreshSettingsPanel();
+    Ref<GameObject> slotCamera;
+    Ref<GameObject> background;
+
+    // -- Spin music fade-out
+    bool isBackGroundAudioFadeOut = false;
+    // seconds of full-volume spin music left
+    float backGroundAudioTimer = 0;
+
+    // ==== Scene data from the machine's file ======================================================
+
+    // Takes the machine's designer data: the numbers, tables and sounds, and the buttons,
+    // displays and bonus props, whose objects are looked up by name in the machine's scene
+    // (so the scene's builder makes them first).
+    void Configure(const MachineConfig& config);
+
+    // ==== Operations, in slot order ===============================================================
+
+    // Creation and first frame, the pointer on the machine's own collider, the frame.
+    void Awake() override;
+    void Start() override;
+    virtual void testLog(std::string_view text);
+    void OnMouseDown() override;
+    void OnMouseUp() override;
+    void Update(float deltaTime) override;
+    virtual void CheckForAnimatedIcons(int r, int s);
+    // Displays.
+    virtual void UpdateText();
+    virtual void UpdateLineCount(TextMesh& text);
+    virtual void UpdateBetAmount(TextMesh& text);
+    virtual void Double();
+    virtual void LeaderBoard();
+    virtual void PayTable();
+    virtual void CollectBonus();
+    virtual Sequence ShowCollectBonus();
+    virtual Sequence Wheel();
+    virtual Sequence Memory();
+    virtual Sequence Dice();
+    virtual Sequence HorceRace();
+    virtual void UpdateTotalWin(TextMesh& text);
+    virtual void UpdateTotalBet(TextMesh& text);
+    virtual void DarkenButtons();
+    virtual void LightenButtons();
+    virtual void ButtonsUp();
+    virtual void Click(Vec2 position);
+    virtual void ClickBonus(Vec2 position);
+    // Rebuilds every reel: stores the shown result, removes the old reels, builds new strips.
+    virtual void GenerateNewReels();
+    virtual void MaxBet();
+    // Starts a spin costing `Deduction` coins; its outcome is drawn and evaluated at once.
+    virtual void Spin(float Deduction);
+    virtual void StorePreviousFaceIcons();
+    virtual void PopulateFaceIcons();
+    // Evaluates the spin: line wins, free spins, bonus trigger, five of a kind.
+    virtual void CalculatePayout();
+    // Reel `key` has reached its stop; the stop of reel 4 ends the spin.
+    virtual void StopReel(int key);
+    virtual Sequence ShowBigFreeSpin(int scattersLeft);
+    virtual Sequence ShowFiveOfKind();
+    virtual void CallBonus();
+    virtual void SetNextBonus();
+    virtual Sequence ShowBigWin(float payout);
+    virtual void setDefaultButtonLeaderBoard();
+    virtual Sequence BlinkWinBet();
+    virtual Sequence ChangeWiningLine();
+    virtual void IncWinningLineCount();
+    virtual void HideAllLines();
+    virtual void AnimateLineIcons();
+    virtual void DarkIcons();
+    virtual void LightIcons();
+    virtual Sequence AnimateIcon(int r, int s);
+    virtual void CutLine(int r);
+    virtual Vec3 CutSize(Vec3 center, Vec3 end, float x, float y);
+    virtual void MakeSquares();
+    virtual void MakeSquareLines(int n);
+    virtual void HideSquares();
+    virtual void EngageScatters();
+    virtual Sequence BonusFade();
+    virtual Sequence ExternalBonusFade();
+    virtual void RandomArrangement(std::vector<float>& values);
+    virtual Sequence CheckPicks();
+    virtual Sequence EndBonusGame();
+    virtual void CloseChest();
+    virtual void EndExternalBonusGame();
+    virtual void HideUserData();
+    virtual void ShowUserData();
+    virtual void IncreaseLines();
+    virtual void DecreaseLines();
+    virtual void SetVisuals();
+    virtual void IncreaseBet();
+    virtual void DecreaseBet();
+    virtual void GenerateLineInfo();
+    virtual void GenerateNewLine();
+    virtual void LineVisuals(int ID);
+    virtual void ReverseLineVisuals(int ID);
+    // reelInfo becomes five new reels with their containers "Reel 0" … "Reel 4".
+    virtual void UpdateAmountOfReels();
+    // Builds every strip from weighted random symbols (carrying the shown result over).
+    virtual void UpdateIconsPerReel();
+    // Sets the world y of reel ID's container, keeping x and z.
+    virtual void RepositionReel(int ID, float yPos);
+    virtual void CreateLine();
+    // Destroys, at once, every cell's object and then each reel's container.
+    virtual void RemovePreviousReels();
+    // Credits the profile (counting up when `increment`) and adds the amount to totalPayout.
+    virtual void AddCoins(float amount, bool increment);
+    virtual void AddExperience(float amount);
+    virtual void Boost();
+    void OnGUI() override;
+    virtual void rateuson();
+    virtual void rateusoff();
+    virtual void watchnow();
+    virtual void notnow();
+    virtual void dontofferagain();
+    virtual void Doublepayout();
+    virtual void Morebonus();
+    virtual void MoreScater();
+    virtual void CloseInternetPanel();
+    virtual void BonusSpinWin();
+    virtual void quitboostpanel();
+    virtual void No();
+    virtual void Yes();
+    virtual void PrivacyPolicy();
+    virtual void GetCoin();
+    virtual void SaveData();
+    virtual void GetSavedData();
+    virtual Sequence Wait(float second);
+    virtual void SetMoreBonus();
+    virtual void SetBonusFrequency();
+    virtual void ReSetMoreBonus();
+    virtual void SetMoreScatter();
+    virtual void SetScatterFrequency();
+    virtual void ReSetMoreScatter();
+    virtual void setDisplayedTimer(GameObject* object, float timer);
+    virtual void SetFreeSpinBack();
+    virtual void ReSetFreeSpinBack();
+    virtual Sequence LevelChange();
+    virtual void VideoAds();
+    virtual void InterstitialAds();
+    virtual void ClosePayTable();
+
+    void PaytableClose();
+    void PaytableOpen();
+    static void DrawOutline(Rect position, std::string_view text, Color outColor);
+
+    const CallTable* Calls() const override;
+    std::string_view ClassName() const override { return "OlvarSlots"; }
+
+    // ==== Helpers of the machine's own ===========================================================
+
+    // Cells on reel r's strip (at least the three of the window).
+    int StripLength(int r) const;
+    // The bet step (the profile's currentBet cut towards zero, kept inside the bet table).
+    int BetStep() const;
+    // Coins bet per line at the current bet step; 0 with an empty bet table.
+    float BetPerLine() const;
+    // The spin total W: the line wins above 0, over every payline.
+    float SpinTotal() const;
+
+protected:
+    // -- Frame steps
+    void MoveReels(float deltaTime);
+    void Rebound(float deltaTime);
+    void FadeSpinMusic(float deltaTime);
+    // The end-of-spin sequence, run when the last reel stops.
+    void EndSpin();
+    // Totals the line wins, marks the paying cells; returns W.
+    float TotalAndMarkWins();
+    // The big-win test and the credit of W (or its addition to the free-spin total).
+    void CreditWin(float total);
+
+    // -- Steps filled in by later work (later_steps.cpp)
+    void CreditExternalGameResult();
+    void RestoreBoosts();
+    void HandlePointer();
+    void FadeBonusObjects(float deltaTime);
+    void UpdateCoinShower();
+    void BlinkWinningLine(float deltaTime);
+    void DriveFreeSpins();
+    void HandleBackKey();
+    void CountDownBoosts(float deltaTime);
+    void OfferDoubleUp();
+    void AwardFreeSpins();
+    // Ends a free-spin series at a spin that leaves no free spins (credits the series total).
+    void EndFreeSpinSeries();
+
+    // -- Assets named by the tables
+    // A symbol's picture, or a blank one of the symbols' size (no texture: drawn invisible).
+    std::shared_ptr<Sprite> IconSprite(int id);
+    std::shared_ptr<Sprite> BlankIconSprite();
+    std::shared_ptr<AudioClip> SoundClip(size_t index);
+
+    // the spin that just ended closed a free-spin series (no big-win banner then)
+    bool spinEndedFreeSpinSeries_ = false;
+    // the rules' view of the tables, rebuilt from iconInfo and linesInfo for each spin
+    DrawTable drawTable_;
+    sundral::PayTable payTable_;
+    Paylines paylines_;
+    // objects of the paylines' drawings, by line index (empty where the scene has none)
+    std::vector<Ref<GameObject>> lineParentObjects_;
+    // symbol pictures by symbol index, loaded on first use
+    std::vector<std::shared_ptr<Sprite>> iconSprites_;
+    std::vector<std::string> iconSpritePaths_;
+    std::shared_ptr<Sprite> blankIcon_;
+};
+
+}  // namespace sundral

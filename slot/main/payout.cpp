@@ -1,0 +1,120 @@
+// OlvarSlots' payout: CalculatePayout evaluates the window with the rules' evaluation (the code
+// the simulator runs) into the payline records; settling totals the wins when the reels stop,
+// marks the paying cells and credits the win. AddCoins and AddExperience reach the profile.
+#include "slot/main/olvar_slots.h"
+
+#include <algorithm>
+#include <array>
+#include <span>
+
+#include "profile/user_data.h"
+
+namespace sundral {
+
+// ---------------------------------------------------------------------------------------------
+// CalculatePayout
+// ---------------------------------------------------------------------------------------------
+
+void OlvarSlots::CalculatePayout() {
+    // 1.
+    tempBonusState = 0;
+    ifFiveOfKind = false;
+
+    // 2. Every payline, active or not, starts the spin hidden and without a win.
+    for (size_t j = 0; j < linesInfo.lineInfo.size(); ++j) {
+        if (j < lineParentObjects_.size() && lineParentObjects_[j]) lineParentObjects_[j]->SetActive(false);
+        linesInfo.lineInfo[j].winningValue = 0;
+        linesInfo.lineInfo[j].winner = false;
+    }
+
+    // The tables may have changed since the last spin (a boost, a test); they are small.
+    payTable_ = sundral::PayTable::FromIcons(iconInfo);
+    paylines_ = Paylines(linesInfo.lineInfo);
+    // A window with a blank cell (an empty symbol table) wins nothing.
+    for (int symbol : faceIcons)
+        if (symbol < 0 || symbol >= payTable_.SymbolCount()) return;
+
+    const int active = std::clamp(lineCount, 0, paylines_.Count());
+    std::array<LineResult, kMaxPaylines> results{};
+    const EvaluationOptions options{
+        .rules = Rules::Main,
+        .payoutOrder = payoutOrder,
+        .betPerLine = BetPerLine(),
+        .doublePayout = userData && userData->doubleWinPayout,
+    };
+    const SpinResult spin = EvaluateSpin(payTable_, faceIcons, paylines_, active, options,
+                                         std::span<LineResult>(results.data(), size_t(active)));
+
+    // 3. Scatters anywhere in the window: c × (c − 2) free spins for three or more; with fewer
+    //    an award still pending stays.
+    if (spin.scatters > 2) tempScatter = spin.freeSpins;
+
+    // 4. The active lines' wins, bonus trigger and five of a kind (the boost's doubling included).
+    for (int j = 0; j < active; ++j) StoreLineResult(results[size_t(j)], linesInfo.lineInfo[size_t(j)]);
+    tempBonusState = spin.bonusSymbols;
+    ifFiveOfKind = spin.fiveOfKind;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Settling the spin
+// ---------------------------------------------------------------------------------------------
+
+float OlvarSlots::SpinTotal() const {
+    float total = 0;
+    for (const LineInfo& line : linesInfo.lineInfo)
+        if (line.winningValue > 0) total += line.winningValue;
+    return total;
+}
+
+float OlvarSlots::TotalAndMarkWins() {
+    const float total = SpinTotal();
+    for (const LineInfo& line : linesInfo.lineInfo) {
+        if (!line.winner) continue;
+        for (size_t j = 0; j < line.winningIconIDs.size(); ++j) {
+            const int r = PayingReel(payoutOrder, int(j));
+            if (r < 0 || r >= int(reelInfo.size())) continue;
+            auto& strip = reelInfo[size_t(r)].slotOrder;
+            // the cell in that row of the visible window
+            const int cell = int(strip.size()) - 1 - line.winningIconIDs[j];
+            if (cell >= 0 && cell < int(strip.size())) strip[size_t(cell)].canAnimate = true;
+        }
+    }
+    return total;
+}
+
+void OlvarSlots::CreditWin(float total) {
+    // 4. Big win: more than 200 times the bet per line.
+    if (IsBigWin(total, BetPerLine())) displayWinningEffects = true;
+
+    // 5.
+    if (total > 0) {
+        if (userData && userData->scatterSpinning) {
+            // Free-spin wins are collected and credited when the series ends.
+            userData->totalFreeCoins += total;
+            totalPayout = userData->totalFreeCoins;
+        } else {
+            // Counted up visibly for a big win, at once otherwise; totalPayout becomes the win.
+            AddCoins(total, displayWinningEffects);
+        }
+        OfferDoubleUp();
+        displayWinningLine = true;
+        StartSequence(ChangeWiningLine());
+    } else if (userData) {
+        userData->winDoubleBet = false;
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// The profile
+// ---------------------------------------------------------------------------------------------
+
+void OlvarSlots::AddCoins(float amount, bool increment) {
+    if (userData) userData->AddCoins(amount, increment, BetStep());
+    totalPayout += amount;
+}
+
+void OlvarSlots::AddExperience(float amount) {
+    if (userData) userData->AddExperience(amount);
+}
+
+}  // namespace sundral

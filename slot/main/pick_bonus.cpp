@@ -1,0 +1,299 @@
+// OlvarSlots' pick-a-chest bonus: the bonus-spin offer, the opening through the bonus camera,
+// the shuffled prizes, opening chests by pressing them, the reveal and credit at the end, the
+// fading of the slot view and the bonus music, and the chests' values in the GUI pass.
+#include "slot/main/olvar_slots.h"
+
+#include <algorithm>
+#include <string>
+#include <utility>
+
+#include "core/animation.h"
+#include "core/audio.h"
+#include "core/camera.h"
+#include "core/engine.h"
+#include "core/gui.h"
+#include "core/number_text.h"
+#include "core/particles.h"
+#include "core/physics3d.h"
+#include "core/sprite.h"
+#include "core/text_mesh.h"
+#include "profile/user_data.h"
+
+namespace sundral {
+
+namespace {
+
+// Sound table entries of the pick bonus.
+constexpr size_t kAnnounceSound = 3;
+constexpr size_t kStartSound = 4;
+constexpr size_t kMusicSound = 5;
+constexpr size_t kChestSound = 6;
+constexpr size_t kEndSound = 7;
+// Picks granted by the bonus-spin offer.
+constexpr int kOfferPicks = 3;
+// The reach of a press into the chests, world units.
+constexpr float kPressReach = 100;
+
+constexpr float kAnnounceSeconds = 3.1f;
+constexpr float kOpenSeconds = 0.5f;
+constexpr float kLastPickSeconds = 1;
+constexpr float kRevealSeconds = 2;
+constexpr float kCloseSeconds = 0.3f;
+
+// The chest's own parts, any of which a scene may lack.
+struct ChestParts {
+    GameObject* object = nullptr;
+    SpriteRenderer* picture = nullptr;
+    Collider* collider = nullptr;
+    machine::BonusObjectValue* value = nullptr;
+};
+
+ChestParts PartsOf(GameObject* object) {
+    ChestParts parts;
+    parts.object = object;
+    if (!object) return parts;
+    parts.picture = object->GetComponent<SpriteRenderer>();
+    parts.collider = object->GetComponent<Collider>();
+    parts.value = object->GetComponent<machine::BonusObjectValue>();
+    return parts;
+}
+
+void Switch(Component* component, bool enabled) {
+    if (component) component->SetEnabled(enabled);
+}
+
+// Moves `value` towards `target` by at most `step`.
+float Towards(float value, float target, float step) {
+    if (value < target) return std::min(value + step, target);
+    return std::max(value - step, target);
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------------------
+// The bonus-spin offer
+// ---------------------------------------------------------------------------------------------
+
+void OlvarSlots::BonusSpinWin() {
+    tempBonusState = kOfferPicks;
+    CallBonus();
+    if (BonusSpinPanel) BonusSpinPanel->SetActive(false);
+    if (userData) userData->counterBonus = 0;
+    LightenButtons();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Opening the game
+// ---------------------------------------------------------------------------------------------
+
+Sequence OlvarSlots::BonusFade() {
+    if (!userData) co_return;
+    // 1. The announcement.
+    userData->inBonusGame = true;
+    if (scatterObject && scatterObject->IsActiveSelf()) scatterObject->SetActive(false);
+    // A scene with fewer chests than picks would never let the game end: the picks are those
+    // the chests can take.
+    const size_t offered = std::min(bonusInfo.bonusItemInfo.size(), bonusInfo.winningAmounts.size());
+    picks = std::clamp(picks, 0, int(offered));
+    if (bonusInfo.bonusAmountText) bonusInfo.bonusAmountText->text = std::to_string(picks);
+    if (bonusInfo.bonusInfoParent) bonusInfo.bonusInfoParent->SetActive(true);
+    RandomArrangement(bonusInfo.winningAmounts);
+    if (auto* own = gameObject().GetComponent<AudioSource>(); own && own->isPlaying()) own->Stop();
+    if (audioInfo.size() > kAnnounceSound && specialAudio)
+        if (auto clip = SoundClip(kAnnounceSound)) specialAudio->PlayOneShot(clip);
+    if (bonusInfo.bonusText)
+        if (auto* clips = bonusInfo.bonusText->GetComponent<Animation>()) clips->Play("ShowBonusWord");
+    co_await sundral::Wait(kAnnounceSeconds);
+
+    // 2. The slot view goes, the chests come.
+    tempBonusState = 0;
+    displayWinningEffects = false;
+    displayWinningLine = false;
+    if (coinShower) coinShower->settings.emissionEnabled = false;
+    for (auto& drawing : lineParentObjects_)
+        if (drawing) drawing->SetActive(false);
+    fadeValue = 0;
+    userData->fluxCoins = userData->coins;
+    for (ReelInfo& reel : reelInfo)
+        if (reel.reel) reel.reel->SetActive(false);
+    if (audioInfo.size() > kStartSound && specialAudio)
+        if (auto clip = SoundClip(kStartSound)) specialAudio->PlayOneShot(clip);
+    if (GameObject* back = bonusInfo.bonusBackground.Get()) {
+        if (auto* clips = back->GetComponent<Animation>()) clips->Play("BonusStart");
+        if (audioInfo.size() > kMusicSound)
+            if (auto* music = back->GetComponent<AudioSource>()) {
+                music->clip = SoundClip(kMusicSound);
+                music->loop = true;
+                if (music->clip) music->Play();
+            }
+    }
+    const float betPerLine = BetPerLine();
+    for (size_t i = 0; i < bonusInfo.bonusItemInfo.size(); ++i) {
+        ChestParts chest = PartsOf(bonusInfo.bonusItemInfo[i].object.Get());
+        // a chest without a prize in the table is not offered
+        const bool hasPrize = i < bonusInfo.winningAmounts.size();
+        Switch(chest.picture, hasPrize);
+        Switch(chest.collider, hasPrize);
+        if (chest.value) chest.value->Value = hasPrize ? bonusInfo.winningAmounts[i] * betPerLine : 0.0f;
+    }
+    co_await sundral::Wait(kOpenSeconds);
+
+    // 3. Only the bonus camera's view is left.
+    if (slotCamera)
+        if (auto* camera = slotCamera->GetComponent<Camera>()) camera->SetEnabled(false);
+    // with no chest to open the game ends at once
+    if (picks <= 0) StartSequence(CheckPicks());
+}
+
+void OlvarSlots::RandomArrangement(std::vector<float>& values) {
+    // Each entry swaps with one below it: no entry keeps its place (a random cyclic order).
+    for (int n = int(values.size()) - 1; n >= 1; --n) {
+        const int k = random().Range(0, n);
+        std::swap(values[size_t(n)], values[size_t(k)]);
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Picking
+// ---------------------------------------------------------------------------------------------
+
+void OlvarSlots::ClickBonus(Vec2 position) {
+    if (picks <= 0 || !bonusInfo.bonusCamera) return;
+    const Ray ray = bonusInfo.bonusCamera->ScreenPointToRay(position);
+    const auto hit = Physics::Raycast(engine(), ray, kPressReach);
+    if (!hit || !hit->gameObject || !hit->gameObject->CompareTag("Item")) return;
+    ChestParts chest = PartsOf(hit->gameObject.Get());
+    if (!chest.value) return;
+
+    if (audioInfo.size() > kChestSound && !audioInfo[kChestSound].audioClip.empty())
+        if (auto* sound = bonusInfo.bonusCamera->gameObject().GetComponent<AudioSource>()) {
+            sound->volume = audioInfo[kChestSound].audioVolume;
+            if (auto clip = SoundClip(kChestSound)) sound->PlayOneShot(clip);
+        }
+
+    bonusWinnings += chest.value->Value;
+    chest.value->displayValue = true;
+    if (chest.picture) {
+        closedChest = chest.picture->sprite;
+        chest.picture->sprite = openChest;
+    }
+    // an opened chest takes no more presses
+    Switch(chest.collider, false);
+
+    picks -= 1;
+    if (bonusInfo.bonusAmountText) bonusInfo.bonusAmountText->text = std::to_string(picks);
+    StartSequence(CheckPicks());
+}
+
+Sequence OlvarSlots::CheckPicks() {
+    if (picks != 0) co_return;
+    co_await sundral::Wait(kLastPickSeconds);
+    StartSequence(EndBonusGame());
+}
+
+// ---------------------------------------------------------------------------------------------
+// The end: reveal, credit, back to the reels
+// ---------------------------------------------------------------------------------------------
+
+Sequence OlvarSlots::EndBonusGame() {
+    // 1. Every chest's value shows, opened or not.
+    picks = 0;
+    if (bonusInfo.bonusInfoParent) bonusInfo.bonusInfoParent->SetActive(false);
+    for (const machine::BonusItemInfo& item : bonusInfo.bonusItemInfo) {
+        ChestParts chest = PartsOf(item.object.Get());
+        Switch(chest.picture, false);
+        Switch(chest.collider, false);
+        if (chest.value) chest.value->displayValue = true;
+    }
+    co_await sundral::Wait(kRevealSeconds);
+
+    // 2.
+    for (machine::BonusItemInfo& item : bonusInfo.bonusItemInfo) {
+        item.valueOpacity = 0;
+        if (auto* value = item.object ? item.object->GetComponent<machine::BonusObjectValue>() : nullptr) value->displayValue = false;
+    }
+    if (bonusInfo.bonusBackground)
+        if (auto* clips = bonusInfo.bonusBackground->GetComponent<Animation>(); clips && clips->HasClip("BonusEnd"))
+            clips->Play("BonusEnd");
+    if (audioInfo.size() > kEndSound && !audioInfo[kEndSound].audioClip.empty() && specialAudio)
+        if (auto* sound = specialAudio->gameObject().GetComponent<AudioSource>()) {
+            sound->volume = audioInfo[kEndSound].audioVolume;
+            if (auto clip = SoundClip(kEndSound)) sound->PlayOneShot(clip);
+        }
+    co_await sundral::Wait(kCloseSeconds);
+
+    // 3. The reels again, and the prize.
+    if (userData) userData->inBonusGame = false;
+    HideSquares();
+    LightIcons();
+    // a bonus win is not offered for doubling
+    if (userData) userData->winDoubleBet = false;
+    if (slotCamera)
+        if (auto* camera = slotCamera->GetComponent<Camera>()) camera->SetEnabled(true);
+    fadeValue = 1;
+    AddCoins(bonusWinnings, true);
+    displayWinningEffects = true;
+    bonusWinnings = 0;
+    UpdateText();
+    if (bonusInfo.bonusBackground)
+        if (auto* music = bonusInfo.bonusBackground->GetComponent<AudioSource>(); music && music->isPlaying()) music->Stop();
+    for (ReelInfo& reel : reelInfo)
+        if (reel.reel) reel.reel->SetActive(true);
+    CloseChest();
+    if (userData) {
+        userData->interstitialBonusCounter += 1;
+        if (userData->interstitialBonusCounter > 0) {
+            userData->interstitialBonusCounter = 0;
+            InterstitialAds();
+        }
+    }
+    co_await sundral::Wait(kCloseSeconds);
+}
+
+void OlvarSlots::CloseChest() {
+    for (const machine::BonusItemInfo& item : bonusInfo.bonusItemInfo)
+        if (auto* picture = item.object ? item.object->GetComponent<SpriteRenderer>() : nullptr)
+            picture->sprite = closedChest;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Every frame and every GUI pass
+// ---------------------------------------------------------------------------------------------
+
+void OlvarSlots::FadeBonusObjects(float deltaTime) {
+    for (auto& picture : bonusInfo.fadeObjects) {
+        if (!picture || picture->color.a == fadeValue) continue;
+        picture->color.a = Towards(picture->color.a, fadeValue, deltaTime);
+    }
+    if (!userData || !userData->inBonusGame || !bonusInfo.bonusBackground) return;
+    if (auto* music = bonusInfo.bonusBackground->GetComponent<AudioSource>())
+        music->volume = Towards(music->volume, 1 - fadeValue, deltaTime);
+}
+
+void OlvarSlots::DrawChestValues() {
+    if (!userData || !userData->inBonusGame || !bonusInfo.bonusCamera) return;
+    Gui& gui = engine().Module<Gui>();
+    const float screenWidth = float(engine().screen.width);
+    const float screenHeight = float(engine().screen.height);
+    const float s = native_width > 0 ? screenWidth / native_width : 1.0f;
+    const float dt = std::min(time().deltaTime, 1.0f);
+
+    // The labels' size goes on a copy of the skin, so other labels keep theirs.
+    GUISkin skin = gui.CurrentSkin();
+    skin.label.fontSize = int(s * 24);
+    const GUISkin* previous = gui.skin();
+    gui.SetSkin(&skin);
+    for (machine::BonusItemInfo& item : bonusInfo.bonusItemInfo) {
+        if (!item.object) continue;
+        auto* chest = item.object->GetComponent<machine::BonusObjectValue>();
+        if (!chest || !chest->displayValue) continue;
+        const Vec3 point = bonusInfo.bonusCamera->WorldToScreenPoint(item.object->transform.position());
+        const float x = point.x, y = screenHeight - point.y;
+        item.valueOpacity = item.valueOpacity + (1 - item.valueOpacity) * dt;
+        gui.SetColor({1, 1, 1, item.valueOpacity});
+        DrawOutline({x - 50 * s, y - 40 * s, 100 * s, 80 * s}, FloatText(chest->Value), Color::Black());
+    }
+    gui.SetSkin(previous);
+}
+
+}  // namespace sundral

@@ -1,0 +1,29 @@
+// The paylines' drawings of the scene "Plumtide": made hidden, in the shape the machine draws
+// (slot/paylines.h), sorted over the reel frame so a line crosses the window's edges visibly.
+#include "slot/main/plumtide_paylines.h"
+
+#include "core/line_renderer.h"
+#include "core/scene.h"
+#include "slot/rules/machine_config.h"
+#include "slot/main/paylines.h"
+
+namespace sundral {
+
+namespace {
+
+// over the reel frame (12), under the highlight squares the machine makes (15)
+constexpr int kPaylineOrder = 14;
+
+}  // namespace
+
+void BuildPlumtidePaylines(Scene& scene, const MachineConfig& config) {
+    GameObject& root = scene.CreateObject("Paylines");
+    for (const LineInfo& line : config.linesInfo.lineInfo) {
+        if (line.lineParent.empty() || scene.FindIncludingInactive(line.lineParent)) continue;
+        GameObject& drawing = MakeLineDrawing(scene, line.lineParent, &root);
+        for (int piece = kLeadIn; piece < kLineSegmentCount; ++piece)
+            if (LineRenderer* drawer = LineDrawingPiece(drawing, piece)) drawer->sortingOrder = kPaylineOrder;
+    }
+}
+
+}  // namespace sundral
