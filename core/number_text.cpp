@@ -35,9 +35,46 @@ int TruncateToInt(double value) {
 std::string FloatText(float value) {
     if (!std::isfinite(value)) return NonFiniteText(value);
     if (value == 0.0f) return "0";
-    // 7 significant digits of the float's exact value; {:.7G} drops trailing zeros and switches
-    // to scientific notation below 1E-04 and from 1E+07 on, with a two-digit exponent at least.
-    return fmt::format("{:.7G}", double(value));
+    // The float's exact decimal expansion (a float has at most 112 significant decimal digits),
+    // rounded by hand to 7 significant digits with ties away from zero: printf's own rounding
+    // takes ties to even (2000000.5 would read "2000000").
+    const std::string exact = fmt::format("{:.120e}", std::fabs(double(value)));
+    const size_t ePos = exact.find('e');
+    std::string digits;
+    for (size_t i = 0; i < ePos; ++i)
+        if (exact[i] != '.') digits += exact[i];
+    int exponent = std::stoi(exact.substr(ePos + 1));
+    std::string kept = digits.substr(0, 7);
+    if (digits.size() > 7 && digits[7] >= '5') {
+        int i = 6;
+        while (i >= 0 && kept[i] == '9') kept[i--] = '0';
+        if (i >= 0) {
+            ++kept[i];
+        } else {
+            kept.insert(kept.begin(), '1');
+            kept.pop_back();
+            ++exponent;
+        }
+    }
+    while (kept.size() > 1 && kept.back() == '0') kept.pop_back();
+
+    std::string out = value < 0 ? "-" : "";
+    if (exponent < -4 || exponent >= 7) {
+        // scientific, as "G7" writes it: one digit, the rest after the point, "E+07" / "E-05"
+        out += kept.substr(0, 1);
+        if (kept.size() > 1) out += "." + kept.substr(1);
+        out += fmt::format("E{}{:02}", exponent < 0 ? '-' : '+', std::abs(exponent));
+    } else if (exponent < 0) {
+        out += "0." + std::string(size_t(-exponent - 1), '0') + kept;
+    } else {
+        const size_t whole = size_t(exponent) + 1;
+        if (kept.size() <= whole) {
+            out += kept + std::string(whole - kept.size(), '0');
+        } else {
+            out += kept.substr(0, whole) + "." + kept.substr(whole);
+        }
+    }
+    return out;
 }
 
 std::string WholeNumberText(float value) {

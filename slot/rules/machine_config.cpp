@@ -180,18 +180,6 @@ void CheckSymbols(const MachineConfig& m, DataFault& fault) {
     };
     expect(kScatterSymbolIndex, IconType::Scatter, "the scatter symbol sits at index 8");
     expect(kBonusSymbolIndex, IconType::Bonus, "the bonus symbol sits at index 9");
-    // A run of three to five always pays its multiplier; a zero would make a "winning" line
-    // worth nothing (the cascade machine would explode its symbols and never refill).
-    for (int s = 0; s + 1 < n && fault.Ok(); ++s) {
-        const IconInfo& icon = m.iconInfo[s];
-        if (icon.iconType != IconType::Normal && icon.iconType != IconType::Wild) continue;
-        const std::pair<const char*, float> pays[] = {
-            {"xThree", icon.xThree}, {"xFour", icon.xFour}, {"xFive", icon.xFive}};
-        for (const auto& [key, value] : pays)
-            if (!(value > 0))
-                fault.Set(fmt::format("/iconInfo/{}/{}", s, key),
-                          "must be above 0: a run of 3 to 5 of a paying symbol always wins");
-    }
 }
 
 void CheckMachine(const MachineConfig& m, DataFault& fault) {

@@ -37,6 +37,13 @@ TEST(FloatText, WritesTheGeneralSevenDigitForm) {
         {0.000012345f, "1.2345E-05"},
         {123.456f, "123.456"},
         {1.5e-10f, "1.5E-10"},
+        // exact ties of the seventh digit round away from zero, as the platform form does
+        {2000000.5f, "2000001"},
+        {123456.25f, "123456.3"},
+        {-123456.25f, "-123456.3"},
+        {9999999.5f, "1E+07"},
+        {0.5f, "0.5"},
+        {1.401298e-45f, "1.401298E-45"},
         {inf, "Infinity"},
         {-inf, "-Infinity"},
         {std::numeric_limits<float>::quiet_NaN(), "NaN"},

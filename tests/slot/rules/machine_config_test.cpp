@@ -79,8 +79,6 @@ TEST(MachineConfig, RefusesABrokenFileWithOneMessageNamingFileFieldAndFault) {
          "/iconInfo/4/frequency", "is missing"},
         {"negative multiplier", [](json& j) { j["iconInfo"][0]["xTwo"] = -1; },
          "/iconInfo/0/xTwo", "must lie between 0"},
-        {"run of three worth nothing", [](json& j) { j["iconInfo"][1]["xFour"] = 0; },
-         "/iconInfo/1/xFour", "must be above 0"},
         {"sprite not a string", [](json& j) { j["iconInfo"][0]["sprite"] = 5; },
          "/iconInfo/0/sprite", "must be a string"},
         {"maxBet past the table", [](json& j) { j["maxBet"] = 3; }, "/maxBet", "must index betAmounts"},
@@ -124,6 +122,16 @@ TEST(MachineConfig, RefusesABrokenFileWithOneMessageNamingFileFieldAndFault) {
         EXPECT_NE(r.error.find(c.fault), std::string::npos) << r.error;
         EXPECT_EQ(r.error.find('\n'), std::string::npos) << "one line: " << r.error;
     }
+}
+
+TEST(MachineConfig, AcceptsAZeroMultiplierWhichPaysAWinningLineOfValueZero) {
+    using nlohmann::json;
+    json machine = json::parse(ReadFile(kTestData + "small_machine.json"));
+    machine["iconInfo"][1]["xFour"] = 0;
+    machine["iconInfo"][1]["xFive"] = 0;
+    const MachineConfigResult m = ParseMachineConfig(machine.dump(), "zero.json");
+    ASSERT_TRUE(m) << m.error;
+    EXPECT_EQ(m->iconInfo[1].xFour, 0.0f);
 }
 
 TEST(MachineConfig, RefusesTextThatIsNotJsonAndFilesThatCannotBeRead) {
