@@ -1,7 +1,9 @@
 // The sundral program: command line, data folder, engine, platform services (services_setup),
 // window (or headless surface), sound, and the main loop. With no display it renders headless to
 // a screenshot instead of failing.
+#include <charconv>
 #include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <filesystem>
 #include <limits>
@@ -17,6 +19,7 @@
 #include "core/data_dir.h"
 #include "core/engine.h"
 #include "core/prefs.h"
+#include "platform/desktop/save_lock.h"
 #include "platform/sdl/sdl_mixer_audio.h"
 #include "platform/sdl/sdl_surface_backend.h"
 #include "platform/sdl/sdl_window_backend.h"
@@ -47,7 +50,38 @@ struct Options {
     std::vector<std::string> settingOverrides;
     std::optional<std::string> showAd;
     int autoplay = 0;
+    bool verbose = false;
 };
+
+// Set by SIGINT and SIGTERM; the loops end the run as a quit does (the quit hooks save).
+volatile std::sig_atomic_t gStopRequested = 0;
+
+void RequestStop(int) { gStopRequested = 1; }
+
+void InstallStopHandlers() {
+    struct sigaction action {};
+    action.sa_handler = RequestStop;
+    sigemptyset(&action.sa_mask);
+    sigaction(SIGINT, &action, nullptr);
+    sigaction(SIGTERM, &action, nullptr);
+}
+
+// Parses the command line; an error is one GNU-style message and exit status 2.
+std::optional<int> ParseCommandLine(CLI::App& app, int argc, char** argv) {
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::CallForHelp& e) {
+        return app.exit(e);
+    } catch (const CLI::CallForAllHelp& e) {
+        return app.exit(e);
+    } catch (const CLI::CallForVersion& e) {
+        return app.exit(e);
+    } catch (const CLI::ParseError& e) {
+        std::fprintf(stderr, "sundral: %s\nTry 'sundral --help' for more information.\n", e.what());
+        return 2;
+    }
+    return std::nullopt;
+}
 
 std::vector<std::filesystem::path> AssetRoots(const char* argv0) {
     std::vector<std::filesystem::path> roots{std::filesystem::path(SUNDRAL_SOURCE_DIR) / "assets",
@@ -71,7 +105,10 @@ int RunHeadless(Engine& engine, const Options& options, const ProgramServices& s
     engine.SetBackend(backend);
     if (!engine.LoadSceneNow(options.scene)) return 2;
     int frames = options.frames > 0 ? options.frames : kDefaultHeadlessFrames;
-    for (int i = 0; i < frames && !engine.IsQuitRequested(); ++i) engine.Step(kHeadlessStep, i == frames - 1);
+    for (int i = 0; i < frames && !engine.IsQuitRequested(); ++i) {
+        engine.Step(kHeadlessStep, i == frames - 1);
+        if (gStopRequested) engine.Quit();
+    }
     bool saved = backend->drawnFrames() > 0 && backend->SavePng(screenshot, engine.log);
     if (saved) engine.log.Info("RENDER: screenshot written to " + screenshot.string());
     engine.Shutdown();
@@ -99,6 +136,7 @@ int RunWindow(Engine& engine, const Options& options, const ProgramServices& ser
             engine.log.Info("WINDOW: first frame presented " + std::to_string(int(ms)) + " ms after start");
         }
         if (options.frames > 0 && frame >= options.frames) engine.Quit();
+        if (gStopRequested) engine.Quit();
         if (!backend->vsync()) {
             auto spent = SteadyClock::now() - now;
             if (spent < kFramePace) std::this_thread::sleep_for(kFramePace - spent);
@@ -121,17 +159,29 @@ int main(int argc, char** argv) {
     auto* windowed = app.add_flag("--windowed", windowedFlag, "play in a window (the default)");
     app.add_flag("--fullscreen", options.fullscreen, "play full screen")->excludes(windowed);
     app.add_flag("--headless", options.headless, "render off-screen, without a window");
+    const auto positiveInt = CLI::Range(1, std::numeric_limits<int>::max());
     app.add_option("--frames", options.frames, "frames to run (headless: default 120; window: until closed)")
-        ->check(CLI::PositiveNumber);
+        ->check(positiveInt);
     app.add_option("--screenshot", options.screenshot, "PNG file for the last headless frame");
-    app.add_option("--seed", options.seed, "seed of the shared random generator (repeatable runs)");
+    // read as text: CLI11 would wrap a negative number into a huge unsigned seed
+    app.add_option("--seed", options.seed, "seed of the shared random generator, 0 to 2^64-1 (repeatable runs)")
+        ->check(CLI::Validator(
+            [](std::string& text) -> std::string {
+                uint64_t value = 0;
+                const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+                if (text.empty() || ec != std::errc() || end != text.data() + text.size())
+                    return "Value " + text + " is not a whole number from 0 to 18446744073709551615";
+                return {};
+            },
+            "UINT64"));
     app.add_option("--set", options.settingOverrides, "override a service setting: key=value (repeatable)")
         ->allow_extra_args(false);
     app.add_option("--show-ad", options.showAd, "show a house ad once it has loaded (to look at it)")
         ->check(CLI::IsMember({"banner", "interstitial", "video"}));
     app.add_option("--autoplay", options.autoplay, "press Spin N times as a player would, print a summary line, quit")
-        ->check(CLI::PositiveNumber);
-    CLI11_PARSE(app, argc, argv);
+        ->check(positiveInt);
+    app.add_flag("--verbose", options.verbose, "print every log line on stderr, not only warnings and errors");
+    if (auto rc = ParseCommandLine(app, argc, argv)) return *rc;
 
     std::filesystem::path dataDir = ResolveDataDir(options.dataDir, kAppFolderName);
     EngineConfig config;
@@ -139,12 +189,25 @@ int main(int argc, char** argv) {
     config.assetRoots = AssetRoots(argv[0]);
     Log bootLog;
     if (CreateDataDir(dataDir, bootLog)) config.dataDir = dataDir;
+    // one game per saved game: a second start on the same folder would overwrite its balance
+    std::string lockError;
+    const std::optional<SaveLock> saveLock = SaveLock::Acquire(dataDir, lockError);
+    if (!saveLock) {
+        std::fprintf(stderr, "sundral: %s\n", lockError.c_str());
+        return 1;
+    }
     Engine engine(config);
+    // everything goes to the log file; the console gets warnings and errors unless asked
+    engine.log.SetStderrLevel(options.verbose ? LogLevel::Info : LogLevel::Warning);
+    if (!lockError.empty()) engine.log.Warning("SAVE: " + lockError);
     RegisterScenes(engine.scenes);
     if (!engine.scenes.Find(options.scene)) {
-        std::fprintf(stderr, "sundral: no scene named %s\n", options.scene.c_str());
+        std::string names;
+        for (const std::string& name : engine.scenes.Names()) names += (names.empty() ? "" : ", ") + name;
+        std::fprintf(stderr, "sundral: no scene named '%s' (scenes: %s)\n", options.scene.c_str(), names.c_str());
         return 2;
     }
+    InstallStopHandlers();
     // settings are read before any window opens: a bad --set ends the run with its one error line
     auto services = SetUpServices(engine, {.dataDir = dataDir, .settingOverrides = options.settingOverrides});
     if (!services) return 2;

@@ -14,7 +14,7 @@ void Log::Write(LogLevel level, std::string_view text) {
     if (lines_.size() >= kMemoryLines) lines_.pop_front();
     lines_.push_back({level, std::string(text)});
     const char* prefix = level == LogLevel::Error ? "error: " : level == LogLevel::Warning ? "warning: " : "";
-    if (echo_) std::fprintf(stderr, "%s%.*s\n", prefix, int(text.size()), text.data());
+    if (echo_ && level >= stderrLevel_) std::fprintf(stderr, "%s%.*s\n", prefix, int(text.size()), text.data());
     if (file_) {
         std::fprintf(file_, "%s%.*s\n", prefix, int(text.size()), text.data());
         std::fflush(file_);

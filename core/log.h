@@ -38,6 +38,8 @@ public:
     // Appends every further line to this file; false (and an error line) when it cannot be opened.
     bool OpenFile(const std::filesystem::path& path);
     void SetEchoToStderr(bool echo) { echo_ = echo; }
+    // Lines below this level go to memory and the file only (the program keeps its console quiet).
+    void SetStderrLevel(LogLevel level) { stderrLevel_ = level; }
 
     // The newest lines kept in memory (at most kMemoryLines), oldest first.
     const std::deque<LogLine>& Lines() const { return lines_; }
@@ -53,6 +55,7 @@ private:
     std::unordered_set<std::string> onceKeys_;
     std::FILE* file_ = nullptr;
     bool echo_ = true;
+    LogLevel stderrLevel_ = LogLevel::Info;
     size_t errors_ = 0;
 };
 

@@ -1,9 +1,16 @@
-// The sundral program run as a process: a refused --set is one error line and exit status 2
-// before anything is opened; a headless run with an ad up writes its store, log and screenshot
-// in the data folder and never writes the leaderboard's private code to its log.
+// The sundral program run as a process: option errors are one GNU-style message and exit status
+// 2 before anything is opened; a headless run writes its store, log and screenshot in the data
+// folder, keeps the console to warnings and errors, and never writes the leaderboard's private
+// code to its log; a second game on a folder in use is refused; SIGTERM ends a run as a quit does.
 #include <gtest/gtest.h>
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
+
+#include <chrono>
+#include <thread>
 
 #include <algorithm>
 #include <cstdio>
@@ -12,6 +19,7 @@
 #include <sstream>
 #include <string>
 
+#include "platform/desktop/save_lock.h"
 #include "tests/platform/temp_folder.h"
 
 namespace sundral {
@@ -69,6 +77,91 @@ TEST(Program, AHeadlessRunWithAnAdUpKeepsItsFilesInTheDataFolderAndItsSecretsOut
     EXPECT_NE(log.find("HOUSE ADS: interstitial shown"), std::string::npos) << log;
     EXPECT_EQ(log.find(secret), std::string::npos);
     EXPECT_EQ(r.err.find(secret), std::string::npos);
+}
+
+TEST(Program, OptionErrorsAreOneMessageAndExitStatusTwo) {
+    TempFolder folder;
+    struct Case {
+        const char* args;
+        const char* says;
+    };
+    const Case cases[] = {
+        {"--frames 0", "--frames: Value 0 not in range 1 to 2147483647"},
+        {"--frames -3", "--frames"},
+        {"--autoplay -5", "--autoplay"},
+        {"--seed -1", "--seed: Value -1 is not a whole number"},
+        {"--seed 18446744073709551616", "--seed"},
+        {"--no-such-option", "--no-such-option"},
+        {"--scene Nowhere", "no scene named 'Nowhere' (scenes: "},
+    };
+    for (const Case& c : cases) {
+        const ProgramRun r = Program(std::string(c.args) + " --headless --data-dir '" + folder.Path().string() + "'",
+                                     folder / "stderr.txt");
+        EXPECT_EQ(r.status, 2) << c.args << ": " << r.err;
+        EXPECT_EQ(r.err.rfind("sundral: ", 0), 0u) << c.args << ": " << r.err;
+        EXPECT_NE(r.err.find(c.says), std::string::npos) << c.args << ": " << r.err;
+        EXPECT_LE(r.err.size(), 200u) << c.args << ": " << r.err;
+    }
+    const ProgramRun unknown = Program("--scene Nowhere --data-dir '" + folder.Path().string() + "'", folder / "e.txt");
+    EXPECT_NE(unknown.err.find("Plumtide"), std::string::npos) << "the known scenes are listed: " << unknown.err;
+}
+
+TEST(Program, TheConsoleGetsWarningsAndErrorsAndVerboseAddsTheRest) {
+    TempFolder folder;
+    const std::string dir = " --headless --frames 30 --data-dir '" + folder.Path().string() + "'";
+    const ProgramRun quiet = Program(dir, folder / "quiet.txt");
+    ASSERT_EQ(quiet.status, 0) << quiet.err;
+    std::istringstream lines(quiet.err);
+    for (std::string line; std::getline(lines, line);)
+        EXPECT_TRUE(line.rfind("warning: ", 0) == 0 || line.rfind("error: ", 0) == 0) << "on the console: " << line;
+    const std::string log = ReadFile(folder / "sundral.log");
+    EXPECT_NE(log.find("awake"), std::string::npos) << "the log file keeps every line";
+
+    const ProgramRun verbose = Program(dir + " --verbose", folder / "verbose.txt");
+    ASSERT_EQ(verbose.status, 0) << verbose.err;
+    EXPECT_NE(verbose.err.find("awake"), std::string::npos) << verbose.err;
+}
+
+TEST(Program, ASecondGameOnAFolderInUseIsRefusedAndAReleasedLockNeverBlocks) {
+    TempFolder folder;
+    const std::string args = "--headless --frames 2 --data-dir '" + folder.Path().string() + "'";
+    {
+        std::string error;
+        auto held = SaveLock::Acquire(folder.Path(), error);
+        ASSERT_TRUE(held) << error;
+        const ProgramRun second = Program(args, folder / "stderr.txt");
+        EXPECT_EQ(second.status, 1) << second.err;
+        EXPECT_NE(second.err.find("in use by another running game"), std::string::npos) << second.err;
+        EXPECT_EQ(std::count(second.err.begin(), second.err.end(), '\n'), 1) << second.err;
+    }
+    const ProgramRun after = Program(args, folder / "stderr.txt");
+    EXPECT_EQ(after.status, 0) << "the lock file is left behind, the lock is not: " << after.err;
+}
+
+TEST(Program, SigtermEndsAHeadlessRunWithTheQuitSave) {
+    TempFolder folder;
+    const std::string dataDir = folder.Path().string();
+    const std::string logFile = (folder / "stderr.txt").string();
+    std::vector<std::string> args{SUNDRAL_PROGRAM_PATH, "--headless", "--autoplay", "100000", "--data-dir", dataDir};
+    std::vector<char*> argv;
+    for (auto& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t files;
+    posix_spawn_file_actions_init(&files);
+    posix_spawn_file_actions_addopen(&files, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&files, 2, logFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    pid_t pid = 0;
+    ASSERT_EQ(posix_spawn(&pid, argv[0], &files, nullptr, argv.data(), environ), 0);
+    posix_spawn_file_actions_destroy(&files);
+    // wait until the game plays, then ask it to stop
+    for (int i = 0; i < 200 && ReadFile(folder / "sundral.log").find("awake") == std::string::npos; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(25));
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    ASSERT_EQ(kill(pid, SIGTERM), 0);
+    int status = 0;
+    ASSERT_EQ(waitpid(pid, &status, 0), pid);
+    EXPECT_TRUE(WIFEXITED(status)) << "ended by the signal itself";
+    EXPECT_NE(ReadFile(folder / "sundral.log").find("User on quit save prefs"), std::string::npos);
 }
 
 }  // namespace
