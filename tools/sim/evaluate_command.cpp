@@ -25,9 +25,8 @@ std::optional<Board> ParseBoard(const std::string& text, int symbolCount) {
     }
     Board board{};
     for (int i = 0; i < kFaceCount; ++i) {
-        std::string cell = cells[i];
-        while (!cell.empty() && cell.front() == ' ') cell.erase(cell.begin());
-        while (!cell.empty() && cell.back() == ' ') cell.pop_back();
+        // no blanks: " 1" is refused as "x" is, so a board reads one way only
+        const std::string& cell = cells[i];
         int value = -1;
         const auto [end, ec] = std::from_chars(cell.data(), cell.data() + cell.size(), value);
         if (ec != std::errc() || end != cell.data() + cell.size()) {

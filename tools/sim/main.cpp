@@ -1,6 +1,10 @@
 // sundral-sim: the slot machine's math off-screen — evaluate one board, simulate spins with
 // the game's own rules, and compute exact return figures from the draw weights.
+#include <charconv>
+#include <cstdint>
 #include <cstdio>
+#include <limits>
+#include <string>
 
 #include <CLI/CLI.hpp>
 
@@ -8,6 +12,24 @@
 #include "tools/sim/prepared_machine.h"
 
 using namespace sundral::sim;
+
+namespace {
+
+// A count read as text first: CLI11 would wrap "-1" into 2^64 - 1 and play until killed.
+CLI::Validator WholeNumberUpTo(uint64_t low, uint64_t high) {
+    return CLI::Validator(
+        [low, high](std::string& text) -> std::string {
+            uint64_t value = 0;
+            const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+            if (text.empty() || ec != std::errc() || end != text.data() + text.size() || value < low || value > high)
+                return "Value " + text + " is not a whole number from " + std::to_string(low) + " to " +
+                       std::to_string(high);
+            return {};
+        },
+        "UINT");
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
     CLI::App app{"Slot machine math of Sundral Slots: evaluate, simulate, exact"};
@@ -27,9 +49,12 @@ int main(int argc, char** argv) {
     SimulateArgs simulate;
     auto* sim = app.add_subcommand("simulate", "Play spins and report the return and feature rates");
     sim->add_option("--machine", simulate.machine, "Machine file (JSON)")->required();
-    sim->add_option("--spins", simulate.spins, "Spins to play")->required();
-    sim->add_option("--seed", simulate.seed, "Seed of the generators (default 1)");
-    sim->add_option("--threads", simulate.threads, "Threads (default: every core)");
+    sim->add_option("--spins", simulate.spins, "Spins to play")
+        ->required()
+        ->check(WholeNumberUpTo(1, uint64_t(std::numeric_limits<int64_t>::max())));
+    sim->add_option("--seed", simulate.seed, "Seed of the generators (default 1)")
+        ->check(WholeNumberUpTo(0, std::numeric_limits<uint64_t>::max()));
+    sim->add_option("--threads", simulate.threads, "Threads (default: every core)")->check(CLI::Range(1, 1024));
     sim->add_option("--lines", simulate.lines, "Active paylines (default: all)");
     sim->add_option("--bet-step", simulate.betStep, "Bet step (default 0)");
     sim->add_flag("--json", simulate.json, "Print one JSON object");

@@ -83,6 +83,11 @@ TEST(SimCli, BadInputExitsWithStatusTwoAndOneMessage) {
         {"unknown rules", "evaluate " + Machine() + board + " --rules other"},
         {"unreadable machine", "evaluate --machine /nonexistent/machine.json" + board},
         {"no spins", "simulate " + Machine() + " --spins 0"},
+        {"negative spins", "simulate " + Machine() + " --spins -1"},
+        {"spins past 2^63", "simulate " + Machine() + " --spins 9223372036854775808"},
+        {"no threads", "simulate " + Machine() + " --spins 10 --threads 0"},
+        {"negative seed", "simulate " + Machine() + " --spins 10 --seed -1"},
+        {"leading blank in the board", "evaluate " + Machine() + " --board ' 0,1,2,3,4,5,6,7,0,1,2,3,4,5,6'"},
         {"no command", ""},
     };
     for (const auto& [what, args] : cases) {
