@@ -137,9 +137,11 @@ int RunWindow(Engine& engine, const Options& options, const ProgramServices& ser
         }
         if (options.frames > 0 && frame >= options.frames) engine.Quit();
         if (gStopRequested) engine.Quit();
-        if (!backend->vsync()) {
+        // a hidden window draws nothing; it is woken at a quarter of the pace to keep time
+        const auto pace = backend->IsHidden() ? kFramePace * 4 : kFramePace;
+        if (!backend->vsync() || backend->IsHidden()) {
             auto spent = SteadyClock::now() - now;
-            if (spent < kFramePace) std::this_thread::sleep_for(kFramePace - spent);
+            if (spent < pace) std::this_thread::sleep_for(pace - spent);
         }
     }
     engine.Shutdown();

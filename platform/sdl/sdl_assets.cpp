@@ -17,8 +17,9 @@ constexpr const char* kFontBold = "/usr/share/fonts/truetype/dejavu/DejaVuSans-B
 constexpr uint64_t kKeepFrames = 240;
 constexpr int kMaxRaster = 2048;
 constexpr Uint32 kSoftwareFormat = SDL_PIXELFORMAT_ARGB8888;
-// pictures up to this size keep their pixels for tinted copies (the CPU copy costs as much again)
-constexpr int kMaxTintedPixels = 512 * 512;
+// pictures up to this size keep their pixels for tinted copies (the CPU copy costs as much
+// again): a full-screen backdrop tinted for a while is then tinted once, not blended per frame
+constexpr int kMaxTintedPixels = 1024 * 1024;
 // pictures from this size look for an opaque interior to copy without blending
 constexpr int kMinOpaqueSplit = 128 * 128;
 

@@ -1,6 +1,8 @@
 // The SDL2_mixer audio backend.
 #include "platform/sdl/sdl_mixer_audio.h"
 
+#include <dlfcn.h>
+
 #include <algorithm>
 #include <cmath>
 
@@ -9,16 +11,34 @@ namespace sundral {
 namespace {
 constexpr int kStartChannels = 16;
 constexpr int kMaxChannels = 64;
+
+// ALSA prints its own lines on stderr when it finds no device ("ALSA lib pcm.c: ... Unknown PCM
+// default"); SDL reports the same failure to us, and we log it once. ALSA is reached through
+// dlopen, as SDL reaches it, so the game does not link it.
+void IgnoreAlsaError(const char*, int, const char*, int, const char*, ...) {}
+
+void QuietAlsa() {
+    using ErrorHandler = void (*)(const char*, int, const char*, int, const char*, ...);
+    using SetHandler = int (*)(ErrorHandler);
+    void* alsa = dlopen("libasound.so.2", RTLD_LAZY | RTLD_NOLOAD);
+    if (!alsa) alsa = dlopen("libasound.so.2", RTLD_LAZY);
+    if (!alsa) return;
+    if (auto set = reinterpret_cast<SetHandler>(dlsym(alsa, "snd_lib_error_set_handler")))
+        set(IgnoreAlsaError);
+    // the library stays loaded for the run: SDL uses it, and the handler lives in it
+}
 }  // namespace
 
 std::shared_ptr<SdlMixerAudio> SdlMixerAudio::Open(Log& log) {
+    QuietAlsa();
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         log.Warning(std::string("AUDIO: no sound device (") + SDL_GetError() + "); playing silently");
         return nullptr;
     }
     if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
         log.Warning(std::string("AUDIO: no sound device (") + Mix_GetError() + "); playing silently");
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        // The audio subsystem is left as it is: shutting it down after a failed open waits about
+        // 100 ms for its device thread, which the player would see as a slower start.
         return nullptr;
     }
     Mix_Init(MIX_INIT_OGG);

@@ -35,6 +35,8 @@ public:
     // The ads whose view is drawn last in every frame; none by default.
     void SetHouseAds(std::shared_ptr<const HouseAds> ads) { houseAds_ = std::move(ads); }
     SdlAssets& assets() { return assets_; }
+    // Cameras drawn in the last DrawCameras (those a later opaque camera covers are not).
+    int camerasDrawn() const { return camerasDrawn_; }
 
     // Camera-space projection prepared once per camera and frame.
     struct View {
@@ -82,6 +84,7 @@ private:
     SdlAssets assets_;
     std::vector<SDL_Vertex> scratch_;
     std::shared_ptr<const HouseAds> houseAds_;
+    int camerasDrawn_ = 0;
 };
 
 SDL_Color ToSdl(Color c);

@@ -193,8 +193,13 @@ void SdlWindowBackend::PollEvents(Engine& engine) {
     }
 }
 
+bool SdlWindowBackend::IsHidden() const {
+    return (SDL_GetWindowFlags(window_) & (SDL_WINDOW_HIDDEN | SDL_WINDOW_MINIMIZED)) != 0;
+}
+
 void SdlWindowBackend::PresentFrame(Engine& engine, bool draw) {
-    if (!draw) {
+    // a minimised window shows nothing: the GUI pass still runs (it takes input), no pixels
+    if (!draw || IsHidden()) {
         engine.RunGuiPass();
         return;
     }

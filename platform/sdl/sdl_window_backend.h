@@ -41,6 +41,8 @@ public:
 
     SDL_Window* window() const { return window_; }
     bool vsync() const { return vsync_; }
+    // The window is minimised or hidden: nothing is drawn, and the loop may sleep longer.
+    bool IsHidden() const;
     // Frames presented so far.
     uint64_t presentedFrames() const { return presented_; }
 

@@ -87,7 +87,23 @@ void SdlPainter::DrawCameras() {
     for (Camera* c : engine_.FindObjectsOfType<Camera>())
         if (c->IsLive()) cameras.push_back(c);
     std::stable_sort(cameras.begin(), cameras.end(), [](Camera* a, Camera* b) { return a->depth < b->depth; });
-    for (Camera* c : cameras) DrawCamera(*c);
+    // A camera whose rectangle a later camera clears with a solid colour would be painted over
+    // entirely: it is not drawn at all (a bonus camera kept on under the slot view cost a
+    // full-screen backdrop every frame).
+    auto covers = [](const Rect& outer, const Rect& inner) {
+        return outer.x <= inner.x && outer.y <= inner.y && outer.x + outer.width >= inner.x + inner.width &&
+               outer.y + outer.height >= inner.y + inner.height;
+    };
+    camerasDrawn_ = 0;
+    for (size_t i = 0; i < cameras.size(); ++i) {
+        const Rect mine = cameras[i]->pixelRect();
+        bool hidden = false;
+        for (size_t k = i + 1; k < cameras.size() && !hidden; ++k)
+            hidden = cameras[k]->clearFlags == CameraClearFlags::SolidColor && covers(cameras[k]->pixelRect(), mine);
+        if (hidden) continue;
+        DrawCamera(*cameras[i]);
+        ++camerasDrawn_;
+    }
     SDL_RenderSetClipRect(renderer_, nullptr);
 }
 

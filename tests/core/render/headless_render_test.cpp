@@ -32,6 +32,32 @@ void ExpectColour(Color got, Color want, const char* where) {
     EXPECT_NEAR(got.b, want.b, 0.02) << where;
 }
 
+TEST(HeadlessRenderer, ACameraThatALaterOpaqueCameraCoversIsNotDrawn) {
+    SceneHarness h({.screen = {200, 200}});
+    auto backend = SdlSurfaceBackend::Create(h.engine(), 200, 200);
+    ASSERT_TRUE(backend);
+    h.engine().SetBackend(backend);
+    Camera* top = nullptr;
+    h.LoadScene("Two cameras", [&](Scene& s) {
+        Camera& under = s.CreateObject("Under").AddComponent<Camera>();
+        under.depth = -1;
+        under.aspect = 0.5f;
+        top = &s.CreateObject("Top").AddComponent<Camera>();
+        top->backgroundColor = {0, 0, 1, 1};
+    });
+    h.engine().Step(1.0f / 60.0f, true);
+    EXPECT_EQ(backend->painter().camerasDrawn(), 1) << "the full-screen solid camera hides the one under it";
+    ExpectColour(backend->PixelAt(100, 100), {0, 0, 1, 1}, "the top camera's background");
+
+    top->aspect = 0.25f;  // now narrower than the camera under it
+    h.engine().Step(1.0f / 60.0f, true);
+    EXPECT_EQ(backend->painter().camerasDrawn(), 2);
+    top->aspect = 0;
+    top->clearFlags = CameraClearFlags::Depth;
+    h.engine().Step(1.0f / 60.0f, true);
+    EXPECT_EQ(backend->painter().camerasDrawn(), 2) << "a camera that clears only depth hides nothing";
+}
+
 TEST(HeadlessRenderer, ATinySceneHasTheExpectedColoursAtKnownPoints) {
     SceneHarness h({.screen = {200, 200}});
     auto backend = SdlSurfaceBackend::Create(h.engine(), 200, 200);
