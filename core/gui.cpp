@@ -95,8 +95,20 @@ bool Gui::changed() {
 
 void Gui::SetVirtualScreen(float width, float height) {
     BeginFrameIfNeeded();
-    matrix_ = GuiMatrix::Scale(width > 0 ? float(engine_.screen.width) / width : 1,
-                              height > 0 ? float(engine_.screen.height) / height : 1);
+    // (screen width / width, screen height / height) on a portrait screen, as on a phone. On a
+    // landscape screen (a desktop window, full screen) that would stretch a portrait layout
+    // across it: one scale serves both axes there and the virtual screen is centred.
+    if (width <= 0 || height <= 0) {
+        matrix_ = GuiMatrix::Scale(1, 1);
+        return;
+    }
+    const float sw = float(engine_.screen.width), sh = float(engine_.screen.height);
+    if (sw <= sh || width > height) {
+        matrix_ = GuiMatrix::Scale(sw / width, sh / height);
+        return;
+    }
+    const float s = std::min(sw / width, sh / height);
+    matrix_ = {{s, s}, {(sw - width * s) * 0.5f, (sh - height * s) * 0.5f}};
 }
 
 uint64_t Gui::ControlId(Kind kind, Rect s) {

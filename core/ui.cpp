@@ -39,14 +39,26 @@ Rect UIElement::ReferenceRect() const {
 
 Rect UIElement::ScreenRect() const {
     Rect r = ReferenceRect();
-    Vec2 s = canvas() ? canvas()->ScaleFactor() : Vec2{1, 1};
-    return {r.x * s.x, r.y * s.y, r.width * s.x, r.height * s.y};
+    const Canvas* c = canvas();
+    const Vec2 s = c ? c->ScaleFactor() : Vec2{1, 1};
+    const Vec2 o = c ? c->Offset() : Vec2{};
+    return {o.x + r.x * s.x, o.y + r.y * s.y, r.width * s.x, r.height * s.y};
 }
 
 Vec2 Canvas::ScaleFactor() const {
     const Screen& sc = engine().screen;
-    return {referenceResolution.x > 0 ? float(sc.width) / referenceResolution.x : 1,
-            referenceResolution.y > 0 ? float(sc.height) / referenceResolution.y : 1};
+    if (referenceResolution.x <= 0 || referenceResolution.y <= 0) return {1, 1};
+    // a portrait screen scales each axis to fit, as on a phone; a landscape one keeps the column
+    if (sc.width <= sc.height || referenceResolution.x > referenceResolution.y)
+        return {float(sc.width) / referenceResolution.x, float(sc.height) / referenceResolution.y};
+    const float s = std::min(float(sc.width) / referenceResolution.x, float(sc.height) / referenceResolution.y);
+    return {s, s};
+}
+
+Vec2 Canvas::Offset() const {
+    const Screen& sc = engine().screen;
+    const Vec2 s = ScaleFactor();
+    return {(float(sc.width) - referenceResolution.x * s.x) * 0.5f, (float(sc.height) - referenceResolution.y * s.y) * 0.5f};
 }
 
 void Canvas::Awake() { engine().Module<UISystem>(); }

@@ -57,7 +57,12 @@ public:
     Vec2 referenceResolution{480, 800};
     // canvases draw in ascending order; the highest takes presses first
     int sortingOrder = 0;
+    // Reference pixels to screen pixels: each axis scaled to the screen on a portrait screen (as
+    // on a phone); on a landscape one (a desktop window, full screen) one scale for both axes,
+    // the largest that fits, so the UI stays in a centred portrait column.
     Vec2 ScaleFactor() const;
+    // Screen pixels from the screen's left and top edges to the column.
+    Vec2 Offset() const;
 
     // makes the UI system, so presses on the UI are held back from colliders from the first frame
     void Awake() override;

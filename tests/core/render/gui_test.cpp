@@ -104,6 +104,26 @@ TEST(GuiMatrix, AVirtualScreenIsScaledToTheWindowSoButtonsAreHitWhereTheyAreDraw
     EXPECT_FLOAT_EQ(list->front().rect.height, 90);
 }
 
+TEST(GuiMatrix, ALandscapeScreenShowsTheVirtualScreenInACentredPortraitColumn) {
+    SceneHarness h({.screen = {1600, 800}});
+    int presses = 0;
+    h.LoadScene("Landscape", [&](Scene& s) {
+        s.CreateObject("Probe").AddComponent<GuiProbe>().draw = [&](Gui& gui) {
+            gui.SetVirtualScreen(480, 800);
+            if (gui.Button({400, 700, 60, 60}, "X")) ++presses;
+        };
+    });
+    h.Step();
+    // one scale (1) for both axes and the column centred: x 560 + 430
+    h.ClickAt({560 + 430, 800 - 730});
+    EXPECT_EQ(presses, 1);
+    const DrawList* list = h.engine().Module<Gui>().FrameDrawList();
+    ASSERT_NE(list, nullptr);
+    ASSERT_FALSE(list->empty());
+    EXPECT_FLOAT_EQ(list->front().rect.x, 960);
+    EXPECT_FLOAT_EQ(list->front().rect.width, 60);
+}
+
 TEST_F(GuiFixture, GroupsPlaceTheirContentRelativeToTheirCornerAndClipIt) {
     Rect placed;
     Draw([&](Gui& gui) {

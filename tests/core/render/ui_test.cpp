@@ -150,3 +150,39 @@ TEST(UIImage, AFillFractionShowsThatPartOfTheImageFromItsOrigin) {
 
 }  // namespace
 }  // namespace sundral
+
+namespace sundral {
+namespace {
+
+TEST(Canvas, ALandscapeScreenKeepsTheUiInACentredPortraitColumn) {
+    struct Case {
+        Screen screen;
+        Rect expected;
+    };
+    // a 100 x 50 element at (380, 750) of the 480 x 800 reference
+    const Case cases[] = {
+        {{480, 800}, {380, 750, 100, 50}},
+        {{960, 1200}, {760, 1125, 200, 75}},   // portrait: each axis to the screen
+        {{1600, 800}, {940, 750, 100, 50}},    // landscape: the column is 480 wide, 560 from the left
+        {{1920, 1080}, {1149, 1012.5f, 135, 67.5f}},  // scale 1.35, the column 648 wide from 636
+    };
+    for (const Case& c : cases) {
+        test::SceneHarness h({.screen = c.screen});
+        UIElement* element = nullptr;
+        h.LoadScene("Column", [&](Scene& s) {
+            GameObject& canvas = s.CreateObject("Canvas");
+            canvas.AddComponent<Canvas>();
+            GameObject& o = s.CreateObject("Element", &canvas);
+            element = &o.AddComponent<UIImage>();
+            element->rect = {380, 750, 100, 50};
+        });
+        const Rect r = element->ScreenRect();
+        EXPECT_FLOAT_EQ(r.x, c.expected.x) << c.screen.width << " x " << c.screen.height;
+        EXPECT_FLOAT_EQ(r.y, c.expected.y) << c.screen.width << " x " << c.screen.height;
+        EXPECT_FLOAT_EQ(r.width, c.expected.width) << c.screen.width << " x " << c.screen.height;
+        EXPECT_FLOAT_EQ(r.height, c.expected.height) << c.screen.width << " x " << c.screen.height;
+    }
+}
+
+}  // namespace
+}  // namespace sundral
