@@ -19,6 +19,7 @@
 #include "core/data_dir.h"
 #include "core/engine.h"
 #include "core/prefs.h"
+#include "profile/pref_keys.h"
 #include "platform/desktop/save_lock.h"
 #include "platform/sdl/sdl_mixer_audio.h"
 #include "platform/sdl/sdl_surface_backend.h"
@@ -115,10 +116,41 @@ int RunHeadless(Engine& engine, const Options& options, const ProgramServices& s
     return saved ? 0 : 1;
 }
 
+// The window's place and size from the last windowed run, if it was stored whole.
+std::optional<WindowPlacement> RememberedWindow(Prefs& prefs) {
+    namespace k = prefkeys;
+    for (auto key : {k::kWindowX, k::kWindowY, k::kWindowWidth, k::kWindowHeight})
+        if (!prefs.HasKey(key)) return std::nullopt;
+    return WindowPlacement{prefs.GetInt(k::kWindowX), prefs.GetInt(k::kWindowY), prefs.GetInt(k::kWindowWidth),
+                           prefs.GetInt(k::kWindowHeight)};
+}
+
+void RememberWindow(Engine& engine, const SdlWindowBackend& window) {
+    if (window.IsFullscreen() || window.IsHidden()) return;
+    const WindowPlacement p = window.Placement();
+    Prefs& prefs = *engine.services.prefs;
+    prefs.SetInt(prefkeys::kWindowX, p.x);
+    prefs.SetInt(prefkeys::kWindowY, p.y);
+    prefs.SetInt(prefkeys::kWindowWidth, p.width);
+    prefs.SetInt(prefkeys::kWindowHeight, p.height);
+}
+
+// The settings panel's switch and F11 / Alt+Enter change the mode at once, and both keep the
+// player's setting.
+void ConnectWindowMode(Engine& engine, SdlWindowBackend& window) {
+    engine.runState.Get<WindowModeHook>().setFullscreen = [&window](bool fullscreen) { window.SetFullscreen(fullscreen); };
+    window.onFullscreenToggled = [&engine](bool fullscreen) {
+        PlayerSettings settings = LoadPlayerSettings(engine.services.prefs.get());
+        settings.fullscreen = fullscreen;
+        StorePlayerSettings(engine.services.prefs.get(), settings);
+    };
+}
+
 int RunWindow(Engine& engine, const Options& options, const ProgramServices& services,
               std::shared_ptr<SdlWindowBackend> backend, SteadyClock::time_point start) {
     backend->SetHouseAds(services.houseAds);
     engine.SetBackend(backend);
+    ConnectWindowMode(engine, *backend);
     if (!engine.LoadSceneNow(options.scene)) return 2;
     auto last = SteadyClock::now();
     bool reportedFirst = false;
@@ -144,6 +176,7 @@ int RunWindow(Engine& engine, const Options& options, const ProgramServices& ser
             if (spent < pace) std::this_thread::sleep_for(pace - spent);
         }
     }
+    RememberWindow(engine, *backend);
     engine.Shutdown();
     return 0;
 }
@@ -229,7 +262,8 @@ int main(int argc, char** argv) {
             // the usual case on a server or in CI: one line, then the headless picture
             engine.log.Warning("WINDOW: no display (DISPLAY and WAYLAND_DISPLAY are unset); rendering headless to " +
                                fallback.string());
-        } else if (!(window = SdlWindowBackend::Create(engine, {.fullscreen = options.fullscreen}))) {
+        } else if (!(window = SdlWindowBackend::Create(engine, {.remembered = RememberedWindow(*engine.services.prefs),
+                                                                .fullscreen = options.fullscreen}))) {
             engine.log.Warning("WINDOW: rendering headless to " + fallback.string() + " instead");
         }
         if (!window) options.screenshot = fallback;

@@ -141,4 +141,14 @@ inline constexpr std::array kAllPrefKeys{
     PrefKey{kWheelTimerKey, PrefType::String},
 };
 
+// ---- The desktop program's own keys ----------------------------------------------------------
+
+// int. The window's place and size (window mode) when the game last ended; written at the end
+// of a windowed run, read when the next one opens its window. Missing: the largest portrait
+// window that fits the screen.
+inline constexpr std::string_view kWindowX = "WindowX";
+inline constexpr std::string_view kWindowY = "WindowY";
+inline constexpr std::string_view kWindowWidth = "WindowWidth";
+inline constexpr std::string_view kWindowHeight = "WindowHeight";
+
 }  // namespace sundral::prefkeys

@@ -1,6 +1,7 @@
 // The desktop window backend: window, renderer, events and presenting.
 #include "platform/sdl/sdl_window_backend.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 
@@ -28,6 +29,43 @@ Key KeyFromSdl(SDL_Keycode key) {
     if (key >= SDLK_F1 && key <= SDLK_F12) return Key(int(Key::F1) + int(key - SDLK_F1));
     return Key::None;
 }
+
+WindowPlacement FitWindow(const SDL_Rect& usable, int aspectWidth, int aspectHeight) {
+    // room for a title bar and borders, which are only known once a window exists
+    constexpr int kDecorationHeight = 40, kDecorationWidth = 8;
+    const int roomW = std::max(1, usable.w - kDecorationWidth), roomH = std::max(1, usable.h - kDecorationHeight);
+    int height = roomH;
+    int width = height * aspectWidth / aspectHeight;
+    if (width > roomW) {
+        width = roomW;
+        height = width * aspectHeight / aspectWidth;
+    }
+    return {usable.x + (usable.w - width) / 2, usable.y + kDecorationHeight + (roomH - height) / 2, width, height};
+}
+
+namespace {
+
+// The remembered place when a display still shows the whole window, else the largest window of
+// the settings' shape on the first display.
+WindowPlacement InitialPlacement(const WindowSettings& settings) {
+    if (settings.remembered && settings.remembered->width >= 100 && settings.remembered->height >= 100) {
+        const WindowPlacement& r = *settings.remembered;
+        const SDL_Rect want{r.x, r.y, r.width, r.height};
+        for (int d = 0; d < SDL_GetNumVideoDisplays(); ++d) {
+            SDL_Rect usable{};
+            SDL_Rect inside{};
+            if (SDL_GetDisplayUsableBounds(d, &usable) == 0 && SDL_IntersectRect(&want, &usable, &inside) &&
+                SDL_RectEquals(&inside, &want))
+                return r;
+        }
+    }
+    SDL_Rect usable{};
+    if (SDL_GetDisplayUsableBounds(0, &usable) != 0 || usable.w <= 0 || usable.h <= 0)
+        return {int(SDL_WINDOWPOS_CENTERED), int(SDL_WINDOWPOS_CENTERED), settings.width, settings.height};
+    return FitWindow(usable, settings.width, settings.height);
+}
+
+}  // namespace
 
 bool SdlWindowBackend::DisplayAvailable() {
     // An explicit driver choice is the user's; otherwise X11 or Wayland must be reachable.
@@ -58,10 +96,10 @@ std::shared_ptr<SdlWindowBackend> SdlWindowBackend::Create(Engine& engine, const
         engine.log.Warning(std::string("WINDOW: no display: ") + SDL_GetError());
         return nullptr;
     }
-    Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
-    if (settings.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-    SDL_Window* window = SDL_CreateWindow(settings.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                          settings.width, settings.height, flags);
+    // a full-screen start opens the window first, so that leaving full screen finds its place
+    const Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+    const WindowPlacement place = InitialPlacement(settings);
+    SDL_Window* window = SDL_CreateWindow(settings.title.c_str(), place.x, place.y, place.width, place.height, flags);
     if (!window) {
         engine.log.Warning(std::string("WINDOW: cannot open a window: ") + SDL_GetError());
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
@@ -86,6 +124,10 @@ std::shared_ptr<SdlWindowBackend> SdlWindowBackend::Create(Engine& engine, const
         vsync = vsync && (info.flags & SDL_RENDERER_PRESENTVSYNC) && !(info.flags & SDL_RENDERER_SOFTWARE);
     SDL_StartTextInput();
     auto backend = std::make_shared<SdlWindowBackend>(window, renderer, engine, vsync);
+    if (settings.fullscreen) {
+        backend->SetFullscreen(true);
+        backend->UpdateScreenSize(engine);
+    }
     engine.log.Info(std::string("WINDOW: ") + std::to_string(engine.screen.width) + " x " + std::to_string(engine.screen.height) +
                     " with the " + (info.name ? info.name : "unknown") + " renderer" + (vsync ? ", vsync" : ""));
     return backend;
@@ -175,6 +217,15 @@ void SdlWindowBackend::PollEvents(Engine& engine) {
             }
             case SDL_KEYDOWN:
             case SDL_KEYUP: {
+                // F11 and Alt+Enter switch full screen; the game never sees them
+                const bool altEnter = e.key.keysym.sym == SDLK_RETURN && (e.key.keysym.mod & KMOD_ALT);
+                if (e.key.keysym.sym == SDLK_F11 || altEnter) {
+                    if (e.type == SDL_KEYDOWN && !e.key.repeat) {
+                        SetFullscreen(!IsFullscreen());
+                        if (onFullscreenToggled) onFullscreenToggled(IsFullscreen());
+                    }
+                    break;
+                }
                 Key k = KeyFromSdl(e.key.keysym.sym);
                 if (k == Key::None) break;
                 InputEvent ev{e.type == SDL_KEYDOWN ? K::KeyDown : K::KeyUp};
@@ -191,6 +242,43 @@ void SdlWindowBackend::PollEvents(Engine& engine) {
             default: break;
         }
     }
+}
+
+void SdlWindowBackend::SetFullscreen(bool fullscreen) {
+    if (fullscreen == IsFullscreen()) return;
+    if (fullscreen) {
+        // Without a window manager the full-screen request alone changes nothing on X11 (SDL
+        // then believes the window is as large as the display while it is not). A borderless
+        // window over the whole display is full screen either way; the request then lets a
+        // window manager put it above its panels.
+        windowed_ = Placement();
+        SDL_Rect display{};
+        const int index = std::max(0, SDL_GetWindowDisplayIndex(window_));
+        if (SDL_GetDisplayBounds(index, &display) == 0) {
+            SDL_SetWindowBordered(window_, SDL_FALSE);
+            SDL_SetWindowPosition(window_, display.x, display.y);
+            SDL_SetWindowSize(window_, display.w, display.h);
+        }
+        SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP);
+    } else {
+        SDL_SetWindowFullscreen(window_, 0);
+        SDL_SetWindowBordered(window_, SDL_TRUE);
+        if (windowed_.width > 0) {
+            SDL_SetWindowSize(window_, windowed_.width, windowed_.height);
+            SDL_SetWindowPosition(window_, windowed_.x, windowed_.y);
+        }
+    }
+}
+
+bool SdlWindowBackend::IsFullscreen() const {
+    return (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) == SDL_WINDOW_FULLSCREEN_DESKTOP;
+}
+
+WindowPlacement SdlWindowBackend::Placement() const {
+    WindowPlacement p;
+    SDL_GetWindowPosition(window_, &p.x, &p.y);
+    SDL_GetWindowSize(window_, &p.width, &p.height);
+    return p;
 }
 
 bool SdlWindowBackend::IsHidden() const {

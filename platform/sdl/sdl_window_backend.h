@@ -7,7 +7,9 @@
 
 #include <SDL.h>
 
+#include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "core/engine.h"
@@ -16,13 +18,24 @@
 
 namespace sundral {
 
+struct WindowPlacement {
+    int x = 0, y = 0, width = 0, height = 0;
+};
+
 struct WindowSettings {
     std::string title = "Sundral Slots";
+    // the shape of the first window: the largest of this aspect that fits the usable screen
     int width = 480;
     int height = 800;
+    // where the window stood when the game last ended; used when it still fits a display
+    std::optional<WindowPlacement> remembered;
     bool fullscreen = false;
     bool vsync = true;
 };
+
+// The largest `aspectWidth` : `aspectHeight` window that fits `usable` with room for the title
+// bar and borders, centred in it.
+WindowPlacement FitWindow(const SDL_Rect& usable, int aspectWidth, int aspectHeight);
 
 class SdlWindowBackend : public FrameBackend {
 public:
@@ -40,6 +53,13 @@ public:
     SdlPainter& painter() { return *painter_; }
 
     SDL_Window* window() const { return window_; }
+    // Full screen on the window's display, or back to the window as it was; at once.
+    void SetFullscreen(bool fullscreen);
+    bool IsFullscreen() const;
+    // Called after F11 or Alt+Enter switched the mode, with the new mode.
+    std::function<void(bool fullscreen)> onFullscreenToggled;
+    // The window's place and size as it is now (in window mode), to remember for the next start.
+    WindowPlacement Placement() const;
     bool vsync() const { return vsync_; }
     // The window is minimised or hidden: nothing is drawn, and the loop may sleep longer.
     bool IsHidden() const;
@@ -60,6 +80,8 @@ private:
     HouseAdsPointerGate adGate_;
     bool vsync_;
     uint64_t presented_ = 0;
+    // the window's place before it went full screen
+    WindowPlacement windowed_;
     // window pixels per event coordinate (high-density displays)
     float pixelScaleX_ = 1, pixelScaleY_ = 1;
 };
