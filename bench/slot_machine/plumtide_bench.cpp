@@ -3,7 +3,9 @@
 // every 480 × 800 frame. Also the cost of one Spin: rebuilding ~200 cells and settling the result.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <vector>
 #include <memory>
 #include <string>
 
@@ -12,6 +14,7 @@
 #include "platform/sdl/sdl_surface_backend.h"
 #include "platform/sqlite/sqlite_prefs.h"
 #include "profile/user_data.h"
+#include "slot/main/autoplay.h"
 #include "slot/main/plumtide_scene.h"
 #include "slot/main/olvar_slots.h"
 
@@ -135,6 +138,42 @@ void BM_PlumtideWinningLinesFrame_SoftwareRenderer(benchmark::State& state) {
     engine.SetBackend(nullptr);
 }
 BENCHMARK(BM_PlumtideWinningLinesFrame_SoftwareRenderer)->Unit(benchmark::kMillisecond);
+
+// Frames as a player meets them: the autoplay driver plays two minutes of game (spins, wins
+// shown, free spins, the pick bonus, panels) with the software renderer drawing every frame.
+// Reported: the median and the 99th percentile of the frame's render time, and the share of
+// frames over 4 ms.
+void BM_PlumtidePlayedFrames_SoftwareRenderer(benchmark::State& state) {
+    constexpr int kFrames = 7200;
+    for (auto _ : state) {
+        EngineConfig config = BenchConfig();
+        config.seed = 5;
+        Engine engine(config);
+        auto backend = SdlSurfaceBackend::Create(engine, 480, 800);
+        if (!backend) {
+            state.SkipWithError("no SDL software renderer");
+            return;
+        }
+        engine.SetBackend(backend);
+        engine.services.prefs = SqlitePrefs::OpenInMemory(engine.log);
+        engine.scenes.Register(std::string(kPlumtideScene), BuildPlumtide);
+        engine.LoadSceneNow(kPlumtideScene);
+        StartAutoplay(engine, {.spins = 1000000, .onFinished = [](const AutoplaySummary&) {}, .quitWhenDone = false});
+        std::vector<double> render;
+        render.reserve(kFrames);
+        for (int frame = 0; frame < kFrames; ++frame) {
+            engine.Step(kFrame, true);
+            render.push_back(engine.profile.render / 1000.0);
+        }
+        std::sort(render.begin(), render.end());
+        state.counters["median_ms"] = render[render.size() / 2];
+        state.counters["p99_ms"] = render[render.size() * 99 / 100];
+        state.counters["over_4ms"] =
+            double(render.end() - std::upper_bound(render.begin(), render.end(), 4.0)) / double(render.size());
+        engine.SetBackend(nullptr);
+    }
+}
+BENCHMARK(BM_PlumtidePlayedFrames_SoftwareRenderer)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 // One spin start: the old reels removed, five strips of 30 to 54 cells drawn and made, the
 // window evaluated on 20 lines. The reels are stopped between iterations, untimed.
