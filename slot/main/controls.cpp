@@ -1,6 +1,6 @@
-// OlvarSlots' controls: the pointer (and the Space key) pressing the machine's buttons through a
-// ray from its camera, the call of the operation a button names, the pressed and greyed looks,
-// the line and bet controls with their wrap-around, and the Lobby and Settings buttons.
+// OlvarSlots' controls: the pointer (and the Space key) pressing the machine's buttons, the line
+// and bet controls with their guard, and the Lobby button. The press by ray, the call a button
+// makes, its looks and the wrap-arounds are the shared controls (slot/shared/controls.h).
 #include <algorithm>
 #include <string>
 
@@ -11,29 +11,13 @@
 #include "flow/scene_names.h"
 #include "profile/user_data.h"
 #include "slot/main/olvar_slots.h"
+#include "slot/shared/controls.h"
 
 namespace sundral {
 
 namespace {
 
-// How far a press reaches into the scene, world units.
-constexpr float kPressReach = 100;
-constexpr Color kDarkened{0.5f, 0.5f, 0.5f, 1};
-constexpr Color kLit{1, 1, 1, 1};
 constexpr std::string_view kLobbyScene = scenes::kLobby;
-
-void ShowLook(const OlvarSlots::ButtonInfo& button, const std::shared_ptr<Sprite>& look) {
-    if (!look) return;
-    if (auto* picture = button.sprite->GetComponent<SpriteRenderer>()) picture->sprite = look;
-}
-
-void Tint(const OlvarSlots::ButtonInfo& button, Color colour) {
-    auto* picture = button.sprite->GetComponent<Renderer>();
-    if (!picture) return;
-    const Color now = picture->material().color;
-    if (now.r != colour.r || now.g != colour.g || now.b != colour.b || now.a != colour.a)
-        picture->material().color = colour;
-}
 
 bool Shown(const Ref<GameObject>& panel) { return panel && panel->IsActiveSelf(); }
 
@@ -72,53 +56,27 @@ void OlvarSlots::HandlePointer() {
 }
 
 void OlvarSlots::Click(Vec2 position) {
-    // A press that the on-screen UI takes (a panel's button over the machine) is not also a
-    // press of the button under it.
-    for (const auto& claims : engine().pointerBlockers)
-        if (claims(position)) return;
     Camera* camera = gameObject().GetComponent<Camera>();
     if (!camera) return;
-    const auto hit = Physics::Raycast(engine(), camera->ScreenPointToRay(position), kPressReach);
-    if (!hit || !hit->gameObject) return;
-    // A button reached by the press may rebuild the table (a scene load); walk a copy.
-    const std::vector<ButtonInfo> buttons = buttonInfo;
-    for (const ButtonInfo& button : buttons)
-        if (button.sprite && button.sprite.Get() == hit->gameObject.Get()) PressButton(button);
+    machine::PressButtonsOn(*this, buttonInfo, machine::PressedObject(engine(), *camera, position), true,
+                            [this] { SpinButton(); });
 }
 
 void OlvarSlots::PressButton(const ButtonInfo& button) {
-    ShowLook(button, button.buttonDown);
-    if (button.functionType == ButtonFunction::Spin) {
-        // while free spins are pending the button only looks pressed
-        if (!userData || userData->scattersLeft == 0) Spin(float(lineCount) * BetPerLine());
-        return;
-    }
-    Invoke(ButtonOperationName(button.functionType), 0);
+    machine::ShowLook(button, button.buttonDown);
+    machine::CallButton(*this, button, [this] { SpinButton(); });
 }
 
 void OlvarSlots::SpinButton() {
+    // while free spins are pending the button only looks pressed
     if (!userData || userData->scattersLeft == 0) Spin(float(lineCount) * BetPerLine());
 }
 
-void OlvarSlots::ButtonsUp() {
-    for (const ButtonInfo& button : buttonInfo)
-        if (button.sprite) ShowLook(button, button.buttonUp);
-}
+void OlvarSlots::ButtonsUp() { machine::ButtonsUp(buttonInfo); }
 
-void OlvarSlots::DarkenButtons() {
-    for (const ButtonInfo& button : buttonInfo) {
-        if (!button.sprite) continue;
-        const ButtonFunction type = button.functionType;
-        if (type == ButtonFunction::PayTable || type == ButtonFunction::Settings || type == ButtonFunction::Lobby)
-            continue;
-        Tint(button, kDarkened);
-    }
-}
+void OlvarSlots::DarkenButtons() { machine::DarkenButtons(buttonInfo); }
 
-void OlvarSlots::LightenButtons() {
-    for (const ButtonInfo& button : buttonInfo)
-        if (button.sprite) Tint(button, kLit);
-}
+void OlvarSlots::LightenButtons() { machine::LightenButtons(buttonInfo); }
 
 // ---------------------------------------------------------------------------------------------
 // Lines and bet
@@ -128,17 +86,13 @@ bool OlvarSlots::BetControlsLocked() const {
     return spinning || (userData && (userData->inBonusGame || userData->scatterSpinning));
 }
 
-int OlvarSlots::TopBetStep() const {
-    // a maxBet beyond the bet table would step onto bets that do not exist
-    if (betAmounts.empty()) return 0;
-    return std::clamp(maxBet, 0, int(betAmounts.size()) - 1);
-}
+int OlvarSlots::TopBetStep() const { return machine::TopBetStep(maxBet, betAmounts); }
 
 void OlvarSlots::IncreaseLines() {
     if (BetControlsLocked()) return;
     const int paylines = int(linesInfo.lineInfo.size());
     if (paylines == 0) return;
-    lineCount = lineCount < paylines ? std::max(lineCount + 1, 1) : 1;
+    lineCount = machine::NextLineCount(lineCount, paylines);
     UpdateText();
     SetVisuals();
 }
@@ -147,7 +101,7 @@ void OlvarSlots::DecreaseLines() {
     if (BetControlsLocked()) return;
     const int paylines = int(linesInfo.lineInfo.size());
     if (paylines == 0) return;
-    lineCount = lineCount >= 2 ? std::min(lineCount - 1, paylines) : paylines;
+    lineCount = machine::PreviousLineCount(lineCount, paylines);
     UpdateText();
     SetVisuals();
 }
@@ -155,14 +109,14 @@ void OlvarSlots::DecreaseLines() {
 void OlvarSlots::IncreaseBet() {
     if (BetControlsLocked() || !userData) return;
     const int step = BetStep();
-    userData->currentBet = float(step < TopBetStep() ? step + 1 : 0);
+    userData->currentBet = float(machine::NextBetStep(step, TopBetStep()));
     UpdateText();
 }
 
 void OlvarSlots::DecreaseBet() {
     if (BetControlsLocked() || !userData) return;
     const int step = BetStep();
-    userData->currentBet = float(step > 0 ? step - 1 : TopBetStep());
+    userData->currentBet = float(machine::PreviousBetStep(step, TopBetStep()));
     UpdateText();
 }
 
@@ -181,8 +135,7 @@ void OlvarSlots::SetVisuals() {
     displayWinningEffects = false;
     GenerateLineInfo();
     LightIcons();
-    for (int i = 0; i < int(lineParentObjects_.size()); ++i)
-        if (GameObject* drawing = lineParentObjects_[size_t(i)].Get()) drawing->SetActive(i < lineCount);
+    machine::ShowActivePaylines(lineParentObjects_, lineCount);
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -1,61 +1,27 @@
 // OlvarSlots' number displays and the info line. Each display is refreshed by the operation
-// named "Update" followed by its function type's name, looked up here by that name.
+// named "Update" followed by its function type's name (the shared displays' refresh); the texts
+// are the shared number texts.
 #include "slot/main/olvar_slots.h"
 
-#include <map>
-#include <string>
-
-#include "core/log.h"
 #include "core/number_text.h"
 #include "core/text_mesh.h"
+#include "slot/shared/displays.h"
 
 namespace sundral {
 
-namespace {
+void OlvarSlots::UpdateText() { machine::UpdateDisplays(*this, displayInfo, log()); }
 
-using DisplayUpdate = void (OlvarSlots::*)(TextMesh&);
+void OlvarSlots::UpdateLineCount(TextMesh& text) { text.text = machine::LineCountText(lineCount); }
 
-// The display operations by name; the names come from the display enumeration's names.
-const std::map<std::string, DisplayUpdate, std::less<>>& DisplayUpdates() {
-    static const std::map<std::string, DisplayUpdate, std::less<>> table{
-        {DisplayUpdateOperationName(DisplayFunction::LineCount), &OlvarSlots::UpdateLineCount},
-        {DisplayUpdateOperationName(DisplayFunction::BetAmount), &OlvarSlots::UpdateBetAmount},
-        {DisplayUpdateOperationName(DisplayFunction::TotalBet), &OlvarSlots::UpdateTotalBet},
-        {DisplayUpdateOperationName(DisplayFunction::TotalWin), &OlvarSlots::UpdateTotalWin},
-    };
-    return table;
-}
+void OlvarSlots::UpdateBetAmount(TextMesh& text) { text.text = machine::BetAmountText(BetPerLine()); }
 
-}  // namespace
-
-void OlvarSlots::UpdateText() {
-    for (const DisplayInfo& display : displayInfo) {
-        if (!display.textObject) continue;
-        const auto& updates = DisplayUpdates();
-        auto it = updates.find(DisplayUpdateOperationName(display.functionType));
-        if (it == updates.end()) {
-            log().ErrorOnce("OlvarSlots.display", "SLOT: no display operation for a display of the table");
-            continue;
-        }
-        (this->*(it->second))(*display.textObject);
-    }
-}
-
-void OlvarSlots::UpdateLineCount(TextMesh& text) { text.text = std::to_string(lineCount); }
-
-void OlvarSlots::UpdateBetAmount(TextMesh& text) { text.text = FloatText(BetPerLine()); }
-
-void OlvarSlots::UpdateTotalBet(TextMesh& text) { text.text = FloatText(float(lineCount) * BetPerLine()); }
+void OlvarSlots::UpdateTotalBet(TextMesh& text) { text.text = machine::TotalBetText(lineCount, BetPerLine()); }
 
 void OlvarSlots::UpdateTotalWin(TextMesh& text) {
-    TextMesh* info = infoWord ? infoWord->GetComponent<TextMesh>() : nullptr;
-    if (totalPayout == 0) {
-        text.text.clear();
-        if (info) info->text = infoWordDefault;
-    } else {
-        text.text = FloatText(totalPayout);
-        if (info) info->text = infoWordWin + " " + FloatText(totalPayout);
-    }
+    text.text = machine::TotalWinText(totalPayout);
+    // the info line names the win, or wishes luck while there is none
+    if (TextMesh* info = infoWord ? infoWord->GetComponent<TextMesh>() : nullptr)
+        info->text = totalPayout == 0 ? infoWordDefault : infoWordWin + " " + FloatText(totalPayout);
 }
 
 }  // namespace sundral

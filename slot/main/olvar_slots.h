@@ -5,7 +5,14 @@
 //   spin.cpp               Spin and its refusals, the end-of-spin sequence, the spin music
 //   payout.cpp             CalculatePayout, settling the win, AddCoins / AddExperience
 //   displays.cpp           the number displays and the info line
-//   later_steps.cpp        operations of the paylines, controls, free spins, bonus games, boosts
+//   controls.cpp           the buttons, the line and bet controls, leaving for the lobby
+//   paylines.cpp           the paylines' anchors and drawings, the GUI pass
+//   winning_lines.cpp      the winning-line cycle, its squares and the animated symbols
+//   free_spins.cpp, pick_bonus.cpp, bonus_rotation.cpp, boosts.cpp, level_up.cpp, panels.cpp,
+//   win_banners.cpp, scene_exits.cpp: the features
+// The controls, displays, payline drawing, squares and the winning-line presentation are the
+// parts both machines share (slot/shared/); the data both machines have is SlotMachineData,
+// embedded whole and taken from the machine's file in one assignment.
 #pragma once
 
 #include <array>
@@ -20,6 +27,7 @@
 #include "slot/rules/machine_config.h"
 #include "slot/main/machine_records.h"
 #include "slot/rules/records.h"
+#include "slot/shared/paylines.h"
 
 namespace sundral {
 
@@ -34,7 +42,10 @@ struct AudioClip;
 struct ObjectTemplate;
 struct Sprite;
 
-class OlvarSlots : public Behaviour {
+// The shared data (payoutOrder, iconSize, maxBet, betAmounts, iconInfo, audioInfo, linesInfo)
+// and the reel numbers (iconsPerReel, iconsPerReelDifference, spinSpeed, reboundAmount,
+// reboundSpeed) are the machine's fields through its two data bases.
+class OlvarSlots : public Behaviour, public SlotMachineData, public ReelMachineData {
 public:
     using SlotInfo = machine::SlotInfo;
     using ReelInfo = machine::ReelInfo;
@@ -61,26 +72,8 @@ public:
     // free-spin HUD and its count of spins left
     Ref<GameObject> scatterObject;
     Ref<TextMesh> scatterCountObject;
-    PayoutOrder payoutOrder = PayoutOrder::fromLeft;
-    // cells on the first reel's strip, and the extra cells on each following reel's strip
-    int iconsPerReel = 20;
-    int iconsPerReelDifference = 5;
-    // scale of every cell's sprite (x and y)
-    float iconSize = 1;
-    // top speed of the reels, world units per second
-    float spinSpeed = 80;
-    // overshoot below the rest position, world units, and the rate of the return, per second
-    int reboundAmount = 1;
-    int reboundSpeed = 10;
-    // index of the highest bet step, and the coins bet per line for each step 0 … maxBet
-    int maxBet = 0;
-    std::vector<float> betAmounts;
-    // the symbol table; a symbol's identity is its index (8 the scatter, 9 the bonus symbol,
-    // the last entry never drawn)
-    std::vector<IconInfo> iconInfo;
-    // the sound table, used by index (1 reel stop, 2 free spins won, 3 … 7 bonus sounds)
-    std::vector<AudioInfo> audioInfo;
-    LinesInfo linesInfo;
+    // (symbol table: 8 the scatter, 9 the bonus symbol, the last entry never drawn; sound table:
+    // 1 reel stop, 2 free spins won, 3 … 7 bonus sounds)
     // the buttons (8 the double-up button, 9 the collect-bonus button) and number displays
     std::vector<ButtonInfo> buttonInfo;
     std::vector<DisplayInfo> displayInfo;
@@ -187,9 +180,6 @@ public:
     bool generatingLine = false;
     // the winning-line cycle that runs; a newer cycle ends an older one still waiting
     int winningLineCycle = 0;
-    // the number boxes' picture, loaded on first use, and the path it came from
-    std::shared_ptr<Sprite> lineBlockSprite;
-    std::string lineBlockPath;
 
     // -- Free spins
     // delay before the next free spin starts, seconds
@@ -446,6 +436,10 @@ protected:
     Paylines paylines_;
     // objects of the paylines' drawings, by line index (empty where the scene has none)
     std::vector<Ref<GameObject>> lineParentObjects_;
+    // the paylines' numbered boxes of the GUI pass
+    machine::NumberBoxes numberBoxes_{kLineNumberRect};
+    // the number of a box is centred in a square of this many pixels
+    static constexpr float kLineNumberRect = 50;
     // symbol pictures by symbol index, loaded on first use
     std::vector<std::shared_ptr<Sprite>> iconSprites_;
     std::vector<std::string> iconSpritePaths_;

@@ -16,6 +16,8 @@
 #include "profile/user_data.h"
 #include "profile/user_data_template.h"
 #include "slot/main/olvar_slots.h"
+#include "slot/shared/controls.h"
+#include "slot/shared/displays.h"
 
 namespace sundral {
 
@@ -37,52 +39,19 @@ OlvarSlots::~OlvarSlots() = default;
 // ---------------------------------------------------------------------------------------------
 
 void OlvarSlots::Configure(const MachineConfig& config) {
-    payoutOrder = config.payoutOrder;
-    iconsPerReel = config.iconsPerReel;
-    iconsPerReelDifference = config.iconsPerReelDifference;
-    iconSize = config.iconSize;
-    spinSpeed = config.spinSpeed;
-    reboundAmount = config.reboundAmount;
-    reboundSpeed = config.reboundSpeed;
-    maxBet = config.maxBet;
-    betAmounts = config.betAmounts;
-    iconInfo = config.iconInfo;
-    audioInfo = config.audioInfo;
-    linesInfo = config.linesInfo;
+    // The numbers and tables, whole.
+    static_cast<SlotMachineData&>(*this) = config;
+    static_cast<ReelMachineData&>(*this) = config;
 
+    // The scene objects the file names.
     Scene& s = scene();
+    buttonInfo = machine::FindButtons(engine(), s, config.buttonInfo);
+    displayInfo = machine::FindDisplays(s, config.displayInfo);
+    lineParentObjects_ = machine::FindLineDrawings(s, linesInfo.lineInfo);
+
     auto object = [&](const std::string& name) -> GameObject* {
         return name.empty() ? nullptr : s.FindIncludingInactive(name);
     };
-    auto& resources = engine().Module<Resources>();
-
-    // A button's looks keep the pixels-per-unit of the picture its object shows; a look whose
-    // file is missing stays empty for the scene to fill.
-    auto look = [&](const std::string& path, float ppu) -> std::shared_ptr<Sprite> {
-        return path.empty() || !engine().ResolveAsset(path) ? nullptr : resources.LoadSprite(path, ppu);
-    };
-    buttonInfo.clear();
-    for (const sundral::ButtonInfo& b : config.buttonInfo) {
-        ButtonInfo info;
-        info.sprite = object(b.sprite.name);
-        info.functionType = b.functionType;
-        float ppu = 100;
-        if (info.sprite)
-            if (auto* shown = info.sprite->GetComponent<SpriteRenderer>(); shown && shown->sprite)
-                ppu = shown->sprite->pixelsPerUnit;
-        info.buttonUp = look(b.buttonUp, ppu);
-        info.buttonDown = look(b.buttonDown, ppu);
-        buttonInfo.push_back(std::move(info));
-    }
-
-    displayInfo.clear();
-    for (const sundral::DisplayInfo& d : config.displayInfo) {
-        DisplayInfo info;
-        if (GameObject* o = object(d.textObject.name)) info.textObject = o->GetComponent<TextMesh>();
-        info.functionType = d.functionType;
-        displayInfo.push_back(info);
-    }
-
     const sundral::BonusInfo& bonus = config.bonusInfo;
     bonusInfo = {};
     bonusInfo.bonusText = object(bonus.bonusText);
@@ -96,9 +65,6 @@ void OlvarSlots::Configure(const MachineConfig& config) {
     for (const std::string& name : bonus.fadeObjects)
         if (GameObject* o = object(name))
             if (auto* picture = o->GetComponent<SpriteRenderer>()) bonusInfo.fadeObjects.emplace_back(picture);
-
-    lineParentObjects_.clear();
-    for (const LineInfo& line : linesInfo.lineInfo) lineParentObjects_.emplace_back(object(line.lineParent));
 }
 
 // ---------------------------------------------------------------------------------------------

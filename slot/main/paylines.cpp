@@ -1,19 +1,15 @@
-// OlvarSlots' paylines: the anchor points of the reels' cells, every line's material and face
-// positions, the drawing from the number box through one cell of every reel, the number boxes
-// of the GUI pass, outlined GUI text, and the authoring aid that makes an empty drawing.
-#include "slot/main/paylines.h"
-
-#include <algorithm>
+// OlvarSlots' paylines: the anchor points measured from the reels' visible cells, and the
+// operations that ready and draw every line through the shared payline drawing
+// (slot/shared/paylines.h); the GUI pass with the number boxes, outlined GUI text, and the
+// authoring aid that makes an empty drawing.
 #include <string>
 
 #include "core/camera.h"
 #include "core/engine.h"
 #include "core/gui.h"
-#include "core/line_renderer.h"
-#include "core/resources.h"
 #include "core/scene.h"
-#include "core/sprite.h"
 #include "slot/main/olvar_slots.h"
+#include "slot/shared/paylines.h"
 
 namespace sundral {
 
@@ -21,42 +17,19 @@ namespace {
 
 // Anchors sit this far in front of the cells, so a line is drawn over the symbols.
 constexpr Vec3 kAnchorLift{0, 0, -0.5f};
-// the lead-in starts this far from the number box's centre, towards the reels and the viewer
-constexpr float kBoxOffset = 0.5f;
-// the last segment runs this far past the outermost reel
-constexpr float kRunOff = 5;
-// the number's rectangle, in pixels
-constexpr float kNumberRect = 50;
+// The lead-in starts half a unit from the number box, towards the reels and the viewer; the
+// last segment runs 5 units past the outermost reel.
+constexpr machine::PaylineShape kReelPaylineShape{
+    .leadInFromLeft = {0.5f, 0, -0.5f},
+    .leadInFromRight = {-0.5f, 0, -0.5f},
+    .runOffRight = {5, 0, 0},
+    .runOffLeft = {-5, 0, 0},
+};
 
 // The GUI of the pass under way, for the static outlined text (the GUI pass is the only user).
 Gui* guiOfThePass = nullptr;
 
-void DrawPiece(LineRenderer* piece, Vec3 from, Vec3 to, float width, const std::shared_ptr<Material>& material) {
-    if (!piece) return;
-    piece->useWorldSpace = true;
-    piece->SetWidth(width, width);
-    piece->SetPositionCount(2);
-    piece->SetPosition(0, from);
-    piece->SetPosition(1, to);
-    if (material) piece->SetSharedMaterial(material);
-}
-
 }  // namespace
-
-GameObject& MakeLineDrawing(Scene& scene, std::string name, GameObject* parent) {
-    GameObject& drawing = scene.CreateObject(std::move(name), parent);
-    drawing.AddComponent<LineRenderer>();
-    for (int k = 0; k < kLineSegmentCount; ++k)
-        scene.CreateObject("Segment " + std::to_string(k), &drawing).AddComponent<LineRenderer>();
-    drawing.SetActive(false);
-    return drawing;
-}
-
-LineRenderer* LineDrawingPiece(GameObject& drawing, int piece) {
-    if (piece == kLeadIn) return drawing.GetComponent<LineRenderer>();
-    if (piece < 0 || size_t(piece) >= drawing.transform.childCount()) return nullptr;
-    return drawing.transform.GetChild(size_t(piece)).gameObject().GetComponent<LineRenderer>();
-}
 
 // ---------------------------------------------------------------------------------------------
 // Anchors, materials and drawings
@@ -79,63 +52,26 @@ void OlvarSlots::GenerateLineInfo() {
         GameObject* drawing = i < lineParentObjects_.size() ? lineParentObjects_[i].Get() : nullptr;
         if (!drawing) continue;
         LineInfo& line = linesInfo.lineInfo[i];
-        drawing->SetActive(false);
-        if (LineRenderer* leadIn = LineDrawingPiece(*drawing, kLeadIn)) {
-            auto material = Material::Create(linesInfo.lineShader);
-            material->color = line.thisColor;
-            leadIn->SetSharedMaterial(std::move(material));
-        }
-        line.lineNumbers = LineFacePositions(line.LineNumbers);
-        if (line.lineBoxPosition.x > 0)
-            ReverseLineVisuals(int(i));
-        else
+        machine::PreparePayline(*drawing, line, linesInfo.lineShader);
+        if (machine::DrawnFromTheLeft(line))
             LineVisuals(int(i));
+        else
+            ReverseLineVisuals(int(i));
     }
 }
 
-namespace {
-
-// The anchor of a line on reel k, P(k); a face position outside the window reads as the
-// nearest one.
-Vec3 Anchor(const std::array<Vec3, kFaceCount>& positions, const LineInfo& line, int k) {
-    return positions[size_t(std::clamp(line.lineNumbers[size_t(k)], 0, kFaceCount - 1))];
-}
-
-}  // namespace
-
 void OlvarSlots::LineVisuals(int ID) {
     if (ID < 0 || ID >= int(linesInfo.lineInfo.size()) || ID >= int(lineParentObjects_.size())) return;
-    GameObject* drawing = lineParentObjects_[size_t(ID)].Get();
-    if (!drawing) return;
-    const LineInfo& line = linesInfo.lineInfo[size_t(ID)];
-    const float w = linesInfo.lineWidth;
-    LineRenderer* leadIn = LineDrawingPiece(*drawing, kLeadIn);
-    const auto material = leadIn && !leadIn->sharedMaterials.empty() ? leadIn->sharedMaterials[0] : nullptr;
-
-    DrawPiece(leadIn, line.lineBoxPosition + Vec3{kBoxOffset, 0, -kBoxOffset}, Anchor(linePositions, line, 0), w, material);
-    for (int k = 0; k < kReelCount - 1; ++k)
-        DrawPiece(LineDrawingPiece(*drawing, k), Anchor(linePositions, line, k), Anchor(linePositions, line, k + 1), w,
-                  material);
-    const Vec3 last = Anchor(linePositions, line, kReelCount - 1);
-    DrawPiece(LineDrawingPiece(*drawing, kReelCount - 1), last, last + Vec3{kRunOff, 0, 0}, w, material);
+    if (GameObject* drawing = lineParentObjects_[size_t(ID)].Get())
+        machine::DrawPayline(*drawing, linesInfo.lineInfo[size_t(ID)], linePositions, linesInfo.lineWidth, true,
+                             kReelPaylineShape);
 }
 
 void OlvarSlots::ReverseLineVisuals(int ID) {
     if (ID < 0 || ID >= int(linesInfo.lineInfo.size()) || ID >= int(lineParentObjects_.size())) return;
-    GameObject* drawing = lineParentObjects_[size_t(ID)].Get();
-    if (!drawing) return;
-    const LineInfo& line = linesInfo.lineInfo[size_t(ID)];
-    const float w = linesInfo.lineWidth;
-    LineRenderer* leadIn = LineDrawingPiece(*drawing, kLeadIn);
-    const auto material = leadIn && !leadIn->sharedMaterials.empty() ? leadIn->sharedMaterials[0] : nullptr;
-
-    DrawPiece(leadIn, line.lineBoxPosition - Vec3{kBoxOffset, 0, kBoxOffset}, Anchor(linePositions, line, kReelCount - 1),
-              w, material);
-    for (int k = kReelCount - 1; k >= 1; --k)
-        DrawPiece(LineDrawingPiece(*drawing, k), Anchor(linePositions, line, k), Anchor(linePositions, line, k - 1), w,
-                  material);
-    const Vec3 first = Anchor(linePositions, line, 0);
-    DrawPiece(LineDrawingPiece(*drawing, 0), first, first - Vec3{kRunOff, 0, 0}, w, material);
+    if (GameObject* drawing = lineParentObjects_[size_t(ID)].Get())
+        machine::DrawPayline(*drawing, linesInfo.lineInfo[size_t(ID)], linePositions, linesInfo.lineWidth, false,
+                             kReelPaylineShape);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -148,44 +84,7 @@ void OlvarSlots::OnGUI() {
 
     Camera* camera = gameObject().GetComponent<Camera>();
     if (!camera && slotCamera) camera = slotCamera->GetComponent<Camera>();
-    if (camera && !linesInfo.lineInfo.empty()) {
-        if (!lineBlockSprite || lineBlockPath != linesInfo.lineBlock) {
-            lineBlockPath = linesInfo.lineBlock;
-            lineBlockSprite = !lineBlockPath.empty() && engine().ResolveAsset(lineBlockPath)
-                                  ? engine().Module<Resources>().LoadSprite(lineBlockPath)
-                                  : nullptr;
-        }
-        const auto block = lineBlockSprite ? lineBlockSprite->texture : nullptr;
-
-        // The box fills its rectangle; the number is centred in its own, larger one. Without
-        // its picture the box is a plain rounded one, so every number still shows its colour.
-        GUIStyle boxStyle = gui.CurrentSkin().label;
-        boxStyle.alignment = TextAnchor::MiddleLeft;
-        boxStyle.padding = {};
-        GUIStyle plainBox = GUIStyle::None();
-        plainBox.normal.fill = Color::White();
-        plainBox.cornerRadius = 4;
-        GUIStyle numberStyle = gui.CurrentSkin().label;
-        numberStyle.alignment = TextAnchor::MiddleCenter;
-        numberStyle.fontSize = int(linesInfo.lineNumberSize);
-        const Vec2 size = linesInfo.lineBoxSize;
-        const float screenHeight = float(engine().screen.height);
-
-        for (size_t i = 0; i < linesInfo.lineInfo.size(); ++i) {
-            const LineInfo& line = linesInfo.lineInfo[i];
-            const Vec3 point = camera->WorldToScreenPoint(line.lineBoxPosition);
-            const float x = point.x, y = screenHeight - point.y;
-            gui.SetColor(line.thisColor);
-            const Rect box{x - size.x / 2, y - size.y / 2, size.x, size.y};
-            if (block)
-                gui.Label(box, block, &boxStyle);
-            else
-                gui.Box(box, "", plainBox);
-            gui.SetColor(Color::Black());
-            gui.Label({x - kNumberRect / 2, y - kNumberRect / 2, kNumberRect, kNumberRect}, std::to_string(i + 1),
-                      numberStyle);
-        }
-    }
+    if (camera) numberBoxes_.Draw(engine(), gui, *camera, linesInfo);
 
     DrawChestValues();
     gui.SetColor(Color::White());
@@ -213,7 +112,7 @@ void OlvarSlots::CreateLine() { generatingLine = true; }
 
 void OlvarSlots::GenerateNewLine() {
     if (!lines) lines = scene().CreateObject("LineManager");
-    MakeLineDrawing(scene(), "NewLine", lines.Get());
+    machine::MakeLineDrawing(scene(), "NewLine", lines.Get());
     generatingLine = false;
 }
 

@@ -1,11 +1,11 @@
 // The paylines' drawings of the scene "Plumtide": made hidden, in the shape the machine draws
-// (slot/paylines.h), sorted over the reel frame so a line crosses the window's edges visibly.
+// (slot/shared/paylines.h), sorted over the reel frame so a line crosses the window's edges visibly.
 #include "slot/main/plumtide_paylines.h"
 
 #include "core/line_renderer.h"
 #include "core/scene.h"
 #include "slot/rules/machine_config.h"
-#include "slot/main/paylines.h"
+#include "slot/shared/paylines.h"
 
 namespace sundral {
 
@@ -20,9 +20,9 @@ void BuildPlumtidePaylines(Scene& scene, const MachineConfig& config) {
     GameObject& root = scene.CreateObject("Paylines");
     for (const LineInfo& line : config.linesInfo.lineInfo) {
         if (line.lineParent.empty() || scene.FindIncludingInactive(line.lineParent)) continue;
-        GameObject& drawing = MakeLineDrawing(scene, line.lineParent, &root);
-        for (int piece = kLeadIn; piece < kLineSegmentCount; ++piece)
-            if (LineRenderer* drawer = LineDrawingPiece(drawing, piece)) drawer->sortingOrder = kPaylineOrder;
+        GameObject& drawing = machine::MakeLineDrawing(scene, line.lineParent, &root);
+        for (int piece = machine::kLeadIn; piece < machine::kLineSegmentCount; ++piece)
+            if (LineRenderer* drawer = machine::LineDrawingPiece(drawing, piece)) drawer->sortingOrder = kPaylineOrder;
     }
 }
 

@@ -6,6 +6,7 @@
 #include "core/particles.h"
 #include "core/text_mesh.h"
 #include "profile/user_data.h"
+#include "slot/shared/displays.h"
 
 namespace sundral {
 
@@ -34,11 +35,7 @@ Sequence OlvarSlots::ShowBigWin(float payout) {
 // While the winning effects run the shower follows the count-up: coins fall while the shown
 // balance is still on its way and stop once it has arrived.
 void OlvarSlots::UpdateCoinShower() {
-    if (!displayWinningEffects || !coinShower || !userData) return;
-    ParticleSystem& shower = *coinShower;
-    const bool counting = userData->fluxCoins != userData->coins;
-    if (counting && !shower.isPlaying()) shower.Play();
-    shower.settings.emissionEnabled = counting;
+    if (displayWinningEffects && coinShower && userData) machine::FollowCountUp(*coinShower, *userData);
 }
 
 }  // namespace sundral

@@ -1,6 +1,7 @@
 // OlvarSlots' winning-line display: the cycle that shows each winning line for a second and its
 // blink, the highlight squares on the paying cells, the line cut back to the squares' borders,
-// and the dimmed window with the paying symbols animated.
+// and the dimmed window with the paying symbols animated. The squares, the blink, the search for
+// the next winning line and the cut are the shared parts (slot/shared/).
 #include <algorithm>
 #include <cmath>
 #include <string>
@@ -11,16 +12,13 @@
 #include "core/scene.h"
 #include "core/sprite.h"
 #include "slot/main/olvar_slots.h"
-#include "slot/main/paylines.h"
+#include "slot/shared/paylines.h"
+#include "slot/shared/winning_lines.h"
 
 namespace sundral {
 
 namespace {
 
-// A winning line shows for this long of each second, then goes dark until the next one.
-constexpr float kLineShownSeconds = 0.75f;
-constexpr float kBlinkPeriod = 1;
-constexpr float kSecondsPerLine = 1;
 // opacity of the visible symbols while a winning line is presented
 constexpr float kDimmedAlpha = 0.5f;
 // highlight squares are drawn over the reel frame, like the paylines
@@ -54,49 +52,40 @@ Sequence OlvarSlots::ChangeWiningLine() {
     while (displayWinningLine && cycle == winningLineCycle) {
         // The current line is tested first. A table without a winner ends the cycle rather than
         // searching for ever.
-        const int count = int(linesInfo.lineInfo.size());
-        if (winningLineCount < 0 || winningLineCount >= count) winningLineCount = 0;
-        int tested = 0;
-        while (tested < count && !linesInfo.lineInfo[size_t(winningLineCount)].winner) {
-            IncWinningLineCount();
-            ++tested;
-        }
-        if (tested == count) co_return;
+        const int found = machine::FindWinningLine(linesInfo.lineInfo, winningLineCount);
+        if (found < 0) co_return;
+        winningLineCount = found;
 
         HideAllLines();
         effectsTimer = 0;
         AnimateLineIcons();
 
-        co_await sundral::Wait(kSecondsPerLine);
+        co_await sundral::Wait(machine::kSecondsPerLine);
         if (cycle != winningLineCycle) co_return;
         IncWinningLineCount();
     }
 }
 
 void OlvarSlots::IncWinningLineCount() {
-    winningLineCount += 1;
-    if (winningLineCount > int(linesInfo.lineInfo.size()) - 1) winningLineCount = 0;
+    winningLineCount = machine::NextLineIndex(winningLineCount, int(linesInfo.lineInfo.size()));
 }
 
 void OlvarSlots::HideAllLines() {
-    for (auto& drawing : lineParentObjects_)
-        if (drawing) drawing->SetActive(false);
+    machine::HidePaylines(lineParentObjects_);
     HideSquares();
 }
 
 void OlvarSlots::BlinkWinningLine(float deltaTime) {
     if (!displayWinningLine) return;
-    effectsTimer += deltaTime;
     GameObject* drawing = winningLineCount >= 0 && winningLineCount < int(lineParentObjects_.size())
                               ? lineParentObjects_[size_t(winningLineCount)].Get()
                               : nullptr;
-    if (effectsTimer < kLineShownSeconds) {
+    if (machine::AdvanceBlink(effectsTimer, deltaTime)) {
         if (drawing) drawing->SetActive(true);
     } else {
         if (drawing) drawing->SetActive(false);
         HideSquares();
     }
-    if (effectsTimer >= kBlinkPeriod) effectsTimer = 0;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -133,11 +122,7 @@ Sequence OlvarSlots::AnimateIcon(int r, int s) {
     // 2. The square around the cell, in the line's colour; the line stops at its border.
     if (N >= 0 && N < int(linesInfo.lineInfo.size()) && r < int(square.size())) {
         const LineInfo& line = linesInfo.lineInfo[size_t(N)];
-        const int face = std::clamp(line.lineNumbers[size_t(std::min(r, kReelCount - 1))], 0, kFaceCount - 1);
-        const Vec3 anchor = linePositions[size_t(face)];
-        square[size_t(r)].position({anchor.x, anchor.y});
-        square[size_t(r)].setColor(line.thisColor);
-        square[size_t(r)].setActive(true);
+        machine::PlaceSquare(square[size_t(r)], machine::LineAnchor(linePositions, line, r), line.thisColor);
         CutLine(r);
     }
     if (cellObject)
@@ -152,10 +137,7 @@ Sequence OlvarSlots::AnimateIcon(int r, int s) {
 
     // 4. Frame by frame, each held for the symbol's wait; a spin hurries through the rest.
     for (size_t i = 0; i < icon.spriteAnimation.size(); ++i) {
-        const std::string& frame = icon.spriteAnimation[i];
-        if (cellObject && !frame.empty() && engine().ResolveAsset(frame))
-            if (auto* picture = cellObject->GetComponent<SpriteRenderer>())
-                if (auto sprite = engine().Module<Resources>().LoadSprite(frame, iconPixelsPerUnit)) picture->sprite = sprite;
+        machine::ShowIconFrame(engine(), cellObject.Get(), icon.spriteAnimation[i], iconPixelsPerUnit);
         if (spinning) continue;
         co_await sundral::Wait(wait);
         if (!spinning && i + 1 == icon.spriteAnimation.size() && cellObject)
@@ -180,35 +162,12 @@ void OlvarSlots::CutLine(int r) {
     GameObject* drawing = lineParentObjects_[size_t(winningLineCount)].Get();
     const auto& strip = reelInfo[size_t(r)].slotOrder;
     if (!drawing || strip.empty()) return;
-    const LineInfo& line = linesInfo.lineInfo[size_t(winningLineCount)];
-
-    // 1. Half the size of the reel's top visible cell.
-    const float hx = strip.back().size.x / 2, hy = strip.back().size.y / 2;
-    auto anchor = [&](int k) { return linePositions[size_t(std::clamp(line.lineNumbers[size_t(k)], 0, kFaceCount - 1))]; };
-    const Vec3 p = anchor(r);
-
-    // 2. Where the ways to the neighbouring anchors leave the square.
-    const Vec3 towardsPrevious = r == 0 ? Vec3{-hx, 0, 0} : CutSize(p, anchor(r - 1), hx, hy);
-    const Vec3 towardsNext = r == kReelCount - 1 ? Vec3{hx, 0, 0} : CutSize(p, anchor(r + 1), hx, hy);
-
-    // 3, 4. The piece arriving at the anchor ends at the border, the one leaving starts there.
-    const bool fromTheLeft = line.lineBoxPosition.x <= 0;
-    const int arriving = fromTheLeft ? (r == 0 ? kLeadIn : r - 1) : (r == kReelCount - 1 ? kLeadIn : r + 1);
-    if (LineRenderer* piece = LineDrawingPiece(*drawing, arriving); piece && piece->positionCount() >= 2)
-        piece->SetPosition(1, p + (fromTheLeft ? towardsPrevious : towardsNext));
-    if (LineRenderer* piece = LineDrawingPiece(*drawing, r); piece && piece->positionCount() >= 2)
-        piece->SetPosition(0, p + (fromTheLeft ? towardsNext : towardsPrevious));
+    // the square around the reel's cell is as large as its top visible cell
+    machine::CutPaylineAtSquare(*drawing, linesInfo.lineInfo[size_t(winningLineCount)], linePositions, r,
+                                strip.back().size / 2);
 }
 
-Vec3 OlvarSlots::CutSize(Vec3 center, Vec3 end, float x, float y) {
-    const Vec3 v = end - center;
-    const float ax = std::fabs(v.x), ay = std::fabs(v.y);
-    // The same anchor twice has no direction to cut along: the point stays where it is.
-    if (ax == 0 && ay == 0) return {};
-    // |v.x| / |v.y| ≥ x / y, multiplied out so a horizontal or vertical way never divides by 0
-    if (ax * y >= x * ay) return ax > 0 ? v * (x / ax) : Vec3{};
-    return v * (y / ay);
-}
+Vec3 OlvarSlots::CutSize(Vec3 center, Vec3 end, float x, float y) { return machine::CutSize(center, end, x, y); }
 
 // ---------------------------------------------------------------------------------------------
 // Highlight squares
@@ -216,11 +175,9 @@ Vec3 OlvarSlots::CutSize(Vec3 center, Vec3 end, float x, float y) {
 
 void OlvarSlots::MakeSquares() {
     // made again (a call by name): the old squares go first
-    for (Square& old : square)
-        if (old.object) engine().DestroyImmediate(*old.object);
-    square.clear();
-    for (int n = 0; n < kReelCount; ++n) {
-        square.emplace_back(scene(), "Square " + std::to_string(n));
+    machine::DestroySquares(engine(), square);
+    for (int n = 0; n < machine::kSquareCount; ++n) {
+        square.push_back(machine::MakeSquare(scene(), n));
         MakeSquareLines(n);
         square[size_t(n)].setSize(spriteSize, spriteSizeY);
     }
@@ -228,22 +185,9 @@ void OlvarSlots::MakeSquares() {
 
 void OlvarSlots::MakeSquareLines(int n) {
     if (n < 0 || n >= int(square.size())) return;
-    Square& sq = square[size_t(n)];
-    for (size_t i = 0; i < sq.lineObject.size(); ++i) {
-        machine::Line edge = machine::Line::Make(scene(), "LineObject " + std::to_string(i));
-        if (edge.object && sq.object) edge.object->SetParent(sq.object.Get(), false);
-        LineRenderer* drawer = edge.object ? edge.object->GetComponent<LineRenderer>() : nullptr;
-        if (drawer) {
-            drawer->SetSharedMaterial(Material::Create(linesInfo.lineShader));
-            drawer->sortingOrder = kHighlightOrder;
-        }
-        sq.lineObject[i] = edge;
-        sq.line[i] = drawer;
-    }
+    machine::MakeSquareEdges(scene(), square[size_t(n)], linesInfo.lineShader, kHighlightOrder);
 }
 
-void OlvarSlots::HideSquares() {
-    for (Square& sq : square) sq.setActive(false);
-}
+void OlvarSlots::HideSquares() { machine::HideSquares(square); }
 
 }  // namespace sundral

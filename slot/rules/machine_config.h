@@ -14,28 +14,42 @@
 
 namespace sundral {
 
-// The scene-data fields of the reel machine that are data rather than scene objects.
-struct MachineConfig {
-    // the machine's name, as the lobby and logs show it
-    std::string name;
+// The designer data both slot machines have, under their record and field names. Each
+// machine's loader fills one, and each machine embeds one whole (as a base), so a machine
+// takes its data with one assignment and a field is named in one place.
+struct SlotMachineData {
+    // direction in which every payline pays
     PayoutOrder payoutOrder = PayoutOrder::fromLeft;
+    // scale of every symbol's picture (x and y)
+    float iconSize = 1;
+    // index of the highest bet step
+    int maxBet = 0;
+    // coins bet per line for each bet step 0 … maxBet
+    std::vector<float> betAmounts;
+    // the symbol table; a symbol's identity is its index, the last entry is never drawn
+    std::vector<IconInfo> iconInfo;
+    // the sound table, used by index
+    std::vector<AudioInfo> audioInfo;
+    LinesInfo linesInfo;
+};
+
+// The reel machine's own numbers: how its strips are built and how its reels move.
+struct ReelMachineData {
     // cells on the first reel's strip, and the extra cells on each following reel
     int iconsPerReel = 20;
     int iconsPerReelDifference = 5;
-    // scale of every cell's sprite
-    float iconSize = 1;
     // top reel speed, world units per second
     float spinSpeed = 80;
     // overshoot below the rest position, world units, and the rate of the return, per second
     int reboundAmount = 1;
     int reboundSpeed = 10;
-    // index of the highest bet step
-    int maxBet = 0;
-    // coins bet per line for each bet step
-    std::vector<float> betAmounts;
-    std::vector<IconInfo> iconInfo;
-    std::vector<AudioInfo> audioInfo;
-    LinesInfo linesInfo;
+};
+
+// A reel machine's file: the shared data, the reel numbers, and the scene objects it names.
+struct MachineConfig : SlotMachineData, ReelMachineData {
+    // the machine's name, as the lobby and logs show it
+    std::string name;
+    // the buttons and number displays, by the names of their scene objects
     std::vector<ButtonInfo> buttonInfo;
     std::vector<DisplayInfo> displayInfo;
     BonusInfo bonusInfo;

@@ -9,13 +9,15 @@
 #include "core/gui.h"
 #include "core/line_renderer.h"
 #include "core/sprite.h"
-#include "slot/main/paylines.h"
+#include "slot/shared/paylines.h"
 #include "tests/slot/main/machine_world.h"
 
 namespace sundral {
 namespace {
 
 using test::MachineWorld;
+using machine::kLeadIn;
+using machine::LineDrawingPiece;
 
 void ExpectNear(Vec3 actual, Vec3 expected, const char* what) {
     SCOPED_TRACE(what);

@@ -1,5 +1,5 @@
 // The highlight square and its edges: making their objects, sizing and placing the outline.
-#include "slot/main/machine_records.h"
+#include "slot/shared/scene_records.h"
 
 #include "core/line_renderer.h"
 #include "core/scene.h"
