@@ -31,6 +31,13 @@ bool IsFrequency(int value) {
     return value >= int(Frequency::MostCommon) && value <= int(Frequency::Rare);
 }
 
+// A boost makes its symbol Common; a symbol authored Common or more common than that would be
+// left as it is or made rarer by the boost bought for it, so it is raised one class instead.
+Frequency BoostedFrequency(int authored) {
+    if (!IsFrequency(authored)) return Frequency::Common;
+    return Frequency(std::min(int(Frequency::Common), std::max(int(Frequency::MostCommon), authored - 1)));
+}
+
 void Show(const Ref<GameObject>& object, bool shown) {
     if (GameObject* o = object.Get()) o->SetActive(shown);
 }
@@ -114,7 +121,7 @@ void OlvarSlots::SetMoreBonus() {
 
 void OlvarSlots::SetBonusFrequency() {
     if (kBonusSymbol >= iconInfo.size()) return;
-    iconInfo[kBonusSymbol].frequency = Frequency::Common;
+    iconInfo[kBonusSymbol].frequency = BoostedFrequency(userData ? userData->tempBonusFrequency : -1);
     // the next strips are drawn with it
     drawTable_ = DrawTable::FromIcons(iconInfo);
 }
@@ -144,7 +151,7 @@ void OlvarSlots::SetMoreScatter() {
 
 void OlvarSlots::SetScatterFrequency() {
     if (kScatterSymbol >= iconInfo.size()) return;
-    iconInfo[kScatterSymbol].frequency = Frequency::Common;
+    iconInfo[kScatterSymbol].frequency = BoostedFrequency(userData ? userData->tempScatterFrequency : -1);
     drawTable_ = DrawTable::FromIcons(iconInfo);
 }
 

@@ -129,6 +129,31 @@ double DrawnShare(OlvarSlots& m, int symbol, int builds) {
     return double(hits) / double(cells);
 }
 
+TEST(SymbolBoosts, RaiseTheirSymbolToCommonOrOneClassAboveItsOwnAndNeverMakeItRarer) {
+    const std::pair<Frequency, Frequency> authoredToBoosted[] = {
+        {Frequency::Rare, Frequency::Common},
+        {Frequency::LessCommon, Frequency::Common},
+        {Frequency::Common, Frequency::MostCommon},
+        {Frequency::MostCommon, Frequency::MostCommon},
+    };
+    for (const SymbolBoostCase& c : kSymbolBoosts) {
+        for (const auto& [authored, boosted] : authoredToBoosted) {
+            SCOPED_TRACE(std::string(c.offer) + " authored " + std::string(EnumName(authored)));
+            BoostWorld w;
+            OlvarSlots& m = w.slots();
+            m.iconInfo[size_t(c.symbol)].frequency = authored;
+            m.boostPanel->SetActive(true);
+            w.h.Step();
+            w.ClickButton(c.offer);
+            ASSERT_TRUE(c.running(w.profile()));
+            EXPECT_EQ(m.iconInfo[size_t(c.symbol)].frequency, boosted);
+            w.h.StepSeconds(121);
+            EXPECT_FALSE(c.running(w.profile()));
+            EXPECT_EQ(m.iconInfo[size_t(c.symbol)].frequency, authored) << "the own class comes back";
+        }
+    }
+}
+
 TEST(SymbolBoosts, ARareSymbolIsDrawnWithTheWeightOfACommonOneWhileTheBoostRuns) {
     // Weights 1, 1/2, 1/3, 1/4 by frequency; the table's eleven drawn symbols are three most
     // common, two common, two less common and four rare ones (the last entry is never drawn).
