@@ -133,6 +133,8 @@ void OlvarSlots::MaxBet() {
 void OlvarSlots::SetVisuals() {
     displayWinningLine = false;
     displayWinningEffects = false;
+    // the last winning line's squares would stay, with the new line drawn through them
+    HideSquares();
     GenerateLineInfo();
     LightIcons();
     machine::ShowActivePaylines(lineParentObjects_, lineCount);

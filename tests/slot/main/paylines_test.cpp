@@ -288,6 +288,28 @@ TEST(WinningLines, SquaresSitOnThePayingCellsOnlyAndTheLineStopsAtTheirBorders) 
     }
 }
 
+TEST(WinningLines, AChangeOfLineCountStopsTheCycleAndHidesItsSquares) {
+    MachineWorld w;
+    OlvarSlots& m = w.slots();
+    ASSERT_TRUE(w.SpinAndStop());
+    for (auto& line : m.linesInfo.lineInfo) {
+        line.winner = false;
+        line.winningValue = 0;
+    }
+    LineInfo& paying = m.linesInfo.lineInfo[0];
+    paying.winner = true;
+    paying.winningValue = 6;
+    paying.winningIconIDs = {1, 1, 1};
+    m.StopReel(4);
+    w.h.Step();
+    ASSERT_TRUE(m.square[0].object->IsActiveSelf()) << "the win shows its squares";
+
+    m.IncreaseLines();
+    w.h.Step(90);
+    EXPECT_FALSE(m.displayWinningLine);
+    for (int r = 0; r < 5; ++r) EXPECT_FALSE(m.square[size_t(r)].object->IsActiveSelf()) << "reel " << r;
+}
+
 TEST(WinningLines, CutSizeFindsWhereTheWayToTheNextAnchorLeavesTheSquare) {
     MachineWorld w;
     OlvarSlots& m = w.slots();
