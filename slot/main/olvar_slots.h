@@ -109,6 +109,9 @@ public:
     Ref<GameObject> boostPanel;
     // the info line (a 3D text label)
     Ref<GameObject> infoWord;
+    // "NOT ENOUGH COINS" by the bet displays (a 3D text label), shown a moment whenever a spin is
+    // refused for its cost
+    Ref<GameObject> notEnoughCoins;
     Ref<GameObject> QuitPanel;
     Ref<GameObject> NoInternetPanel;
     Ref<GameObject> Paytable;
@@ -430,6 +433,12 @@ protected:
 
     // the spin that just ended closed a free-spin series (no big-win banner then)
     bool spinEndedFreeSpinSeries_ = false;
+    // a spin went on at a low balance: the out-of-money panel waits for its reels to stop
+    bool outOfMoneyAfterSpin_ = false;
+    // counts the refusals, so that only the newest one hides the notice
+    int refusedNotices_ = 0;
+    // Shows `notEnoughCoins` for two seconds.
+    Sequence ShowNotEnoughCoins();
     // the rules' view of the tables, rebuilt from iconInfo and linesInfo for each spin
     DrawTable drawTable_;
     sundral::PayTable payTable_;

@@ -235,6 +235,11 @@ void BuildPlumtide(Scene& scene) {
     GameObject& title = scene.CreateObject("Title");
     title.transform.localPosition = {0.05f, -1.45f, 0};
     AddText(title, "PLUMTIDE", 44, kGold, kControlOrder + 2);
+    // told whenever a spin is refused for its cost, between the title and the bet controls
+    GameObject& notEnough = scene.CreateObject("NotEnoughCoins");
+    notEnough.transform.localPosition = {0.05f, -2.05f, -1};
+    AddText(notEnough, "NOT ENOUGH COINS FOR THIS BET", 17, {1.0f, 0.45f, 0.4f, 1}, kControlOrder + 3);
+    notEnough.SetActive(false);
 
     // Sounds: the machine's own player (stopped at each spin's end), the spin music and the
     // feature sounds.
@@ -280,6 +285,7 @@ void BuildPlumtide(Scene& scene) {
     slots.DoubleWinPanel = doubleWin;
     slots.BonusSpinPanel = bonusSpin;
     slots.infoWord = info;
+    slots.notEnoughCoins = notEnough;
     slots.freeSpinBackgroundImage = res.LoadSprite("sprites/ui/background_freespins.svg", kArtPixelsPerUnit);
     slots.freeSpinAudioClip = res.LoadAudioClip("sounds/music_freespins.wav");
     slots.openChest = res.LoadSprite("sprites/ui/chest_open.svg", 200);

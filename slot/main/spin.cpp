@@ -32,8 +32,12 @@ void OlvarSlots::Spin(float Deduction) {
     // 1. Every request counts towards the bonus-spin offer, a refused one too.
     if (profile) profile->counterBonus += 1;
 
-    // 2. The spin still goes on when it is affordable.
-    if (profile && profile->coins < kLowBalance && isOutofMoney) isOutofMoney->SetActive(true);
+    // 2. A low balance opens the out-of-money panel; the spin still goes on when it is
+    //    affordable, and then the panel waits for its reels to stop, so the player sees the spin.
+    const bool lowBalance = profile && profile->coins < kLowBalance && isOutofMoney;
+    auto showOutOfMoney = [&] {
+        if (lowBalance && !spinning) isOutofMoney->SetActive(true);
+    };
 
     // 3. A double-up still on offer is withdrawn.
     if (profile && profile->winDoubleBet) setDefaultButtonLeaderBoard();
@@ -44,16 +48,25 @@ void OlvarSlots::Spin(float Deduction) {
         if (profile->counterDoubleWin == profile->nextDoubleWinPopup) {
             if (DoubleWinPanel) DoubleWinPanel->SetActive(true);
             profile->counterDoubleWin = 0;
+            showOutOfMoney();
             return;
         }
     }
 
     // 5. One spin at a time, none during a bonus game, none without a profile.
-    if (spinning || !profile || profile->inBonusGame) return;
+    if (spinning || !profile || profile->inBonusGame) {
+        showOutOfMoney();
+        return;
+    }
 
     // 6. Not affordable. A cost that is negative or not a number is refused too: it would
-    //    raise or corrupt the balance.
-    if (!(Deduction >= 0) || Deduction > profile->coins) return;
+    //    raise or corrupt the balance. The player is told why, every time.
+    if (!(Deduction >= 0) || Deduction > profile->coins) {
+        showOutOfMoney();
+        if (!lowBalance && notEnoughCoins) StartSequence(ShowNotEnoughCoins());
+        return;
+    }
+    outOfMoneyAfterSpin_ = lowBalance;
 
     // 7.
     effectsTimer = 0;
@@ -121,8 +134,10 @@ void OlvarSlots::EndSpin() {
     // 2. Total the line wins and mark the paying cells.
     const float total = TotalAndMarkWins();
 
-    // 3. A run of spins without a win earns the bonus-spin offer.
-    if (total == 0 && profile && profile->counterBonus >= profile->nextBonus && BonusSpinPanel)
+    // 3. A run of spins without a win earns the bonus-spin offer; never in a free-spin series,
+    //    which would go on spinning behind it (the count keeps it for the series' end).
+    const bool inSeries = profile && (profile->scatterSpinning || profile->scattersLeft > 0);
+    if (total == 0 && profile && profile->counterBonus >= profile->nextBonus && BonusSpinPanel && !inSeries)
         BonusSpinPanel->SetActive(true);
 
     // 4. Bonus symbols on a line start the next bonus game in turn.
@@ -157,6 +172,19 @@ void OlvarSlots::EndSpin() {
     // 10. A level reached is celebrated outside free spins and bonus games.
     if (profile && profile->isNextLevel && !profile->scatterSpinning && !profile->inBonusGame)
         StartSequence(LevelChange());
+
+    // 11. The out-of-money panel of a spin that went on at a low balance, now that it is seen.
+    if (outOfMoneyAfterSpin_) {
+        outOfMoneyAfterSpin_ = false;
+        if (profile && profile->coins < kLowBalance && isOutofMoney) isOutofMoney->SetActive(true);
+    }
+}
+
+Sequence OlvarSlots::ShowNotEnoughCoins() {
+    const int mine = ++refusedNotices_;
+    notEnoughCoins->SetActive(true);
+    co_await sundral::Wait(2.0f);
+    if (mine == refusedNotices_ && notEnoughCoins) notEnoughCoins->SetActive(false);
 }
 
 // ---------------------------------------------------------------------------------------------

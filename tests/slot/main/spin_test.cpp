@@ -63,6 +63,51 @@ TEST(Spin, ARefusedRequestStillCountsTowardsTheBonusAndDoublePayoutOffers) {
     }
 }
 
+TEST(Spin, ASpinRefusedForItsCostSaysSoEveryTime) {
+    MachineWorld w;
+    OlvarSlots& m = w.slots();
+    w.profile().coins = w.profile().fluxCoins = 277;
+    ASSERT_FALSE(m.notEnoughCoins->IsActiveSelf());
+    m.Spin(400);
+    EXPECT_FALSE(m.spinning);
+    EXPECT_TRUE(m.notEnoughCoins->IsActiveSelf()) << "the player is told why nothing happens";
+    EXPECT_FALSE(m.isOutofMoney->IsActiveSelf()) << "277 coins are not out of money";
+    w.h.StepSeconds(1.5);
+    m.Spin(400);
+    w.h.StepSeconds(1.0);
+    EXPECT_TRUE(m.notEnoughCoins->IsActiveSelf()) << "a second refusal keeps the notice up its own two seconds";
+    w.h.StepSeconds(1.2);
+    EXPECT_FALSE(m.notEnoughCoins->IsActiveSelf());
+    m.Spin(20);
+    EXPECT_TRUE(m.spinning) << "an affordable bet spins";
+    EXPECT_FALSE(m.notEnoughCoins->IsActiveSelf());
+}
+
+TEST(Spin, AtALowBalanceTheOutOfMoneyPanelWaitsForTheReelsOfTheSpinThatWentOn) {
+    MachineWorld w;
+    OlvarSlots& m = w.slots();
+    w.profile().coins = w.profile().fluxCoins = 50;
+    m.Spin(20);
+    ASSERT_TRUE(m.spinning);
+    EXPECT_FALSE(m.isOutofMoney->IsActiveSelf()) << "the spin is seen, not covered";
+    ASSERT_TRUE(w.FinishSpin());
+    EXPECT_EQ(m.isOutofMoney->IsActiveSelf(), w.profile().coins < 100);
+}
+
+TEST(Spin, TheBonusSpinOfferWaitsForTheEndOfAFreeSpinSeries) {
+    MachineWorld w;
+    OlvarSlots& m = w.slots();
+    w.MakeRich();
+    w.profile().counterBonus = w.profile().nextBonus;
+    w.profile().scattersLeft = 5;
+    w.profile().scatterSpinning = true;
+    // a losing free spin of the series
+    for (auto& icon : m.iconInfo) icon.xTwo = icon.xThree = icon.xFour = icon.xFive = 0;
+    m.Spin(0);
+    ASSERT_TRUE(w.FinishSpin());
+    EXPECT_FALSE(m.BonusSpinPanel->IsActiveSelf()) << "no offer while the series runs";
+}
+
 TEST(Spin, TheRequestThatShowsTheDoublePayoutOfferDoesNotSpinAndTheNextOneDoes) {
     MachineWorld w;
     OlvarSlots& m = w.slots();
