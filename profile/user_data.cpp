@@ -172,7 +172,8 @@ void UserData::ScaleExpBar() {
     const float span = experienceToLevel - lastLevelExperience;
     // an empty or inverted level (a damaged store) shows an empty bar rather than a NaN scale
     const float progress = span > 0 ? (experience - lastLevelExperience) / span : 0.0f;
-    bar->transform().localScale.x = progress * kExpBarFullScale;
+    // experience past the threshold (two levels in one spin) would run the fill out of its frame
+    bar->transform().localScale.x = std::clamp(progress, 0.0f, 1.0f) * kExpBarFullScale;
 }
 
 void UserData::ShowCoinText() {

@@ -176,6 +176,8 @@ TEST_F(UserDataFrames, ExperienceCrossingTwoThresholdsLevelsUpOnceAndAgainOnTheN
     EXPECT_EQ(u->level, 2);
     EXPECT_TRUE(u->isNextLevel);
     EXPECT_FLOAT_EQ(u->experienceToLevel, 4000);
+    EXPECT_FLOAT_EQ(u->expBar->transform().localScale.x, UserData::kExpBarFullScale)
+        << "past the threshold the bar stays full inside its frame";
     u->isNextLevel = false;
     u->AddExperience(10);
     EXPECT_EQ(u->level, 3);
