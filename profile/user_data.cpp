@@ -179,12 +179,16 @@ void UserData::ScaleExpBar() {
 void UserData::ShowCoinText() {
     TextMesh* label = coinText.Get();
     if (!label) return;
-    // The box is drawn for six digits; a longer balance shrinks to fit instead of spilling over.
-    constexpr size_t kDigitsInBox = 6;
+    // The label starts 0.3 units into its box and has 0.93 units to the box's inner right edge;
+    // a bold digit is about 0.7 em wide. The balance is set as large as fits that room, never
+    // larger than the label's own size (five digits shrink a little, eight to about half).
+    constexpr float kRoom = 0.93f, kDigitEm = 0.7f;
     if (coinFontSize_ == 0) coinFontSize_ = label->fontSize;
     label->text = WholeNumberText(fluxCoins);
-    const size_t digits = label->text.size();
-    label->fontSize = digits > kDigitsInBox ? std::max(1, int(coinFontSize_ * kDigitsInBox / digits)) : coinFontSize_;
+    const float digits = float(std::max<size_t>(1, label->text.size()));
+    const float emPerFontSize = label->characterSize * 0.1f;
+    const int fits = emPerFontSize > 0 ? int(kRoom / (digits * kDigitEm * emPerFontSize)) : coinFontSize_;
+    label->fontSize = std::clamp(fits, 1, coinFontSize_);
 }
 
 void UserData::UpdateUserInfo() {

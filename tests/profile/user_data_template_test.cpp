@@ -58,7 +58,7 @@ TEST(UserDataLifetime, AHiddenProfileIsStillFoundAndNotMadeTwice) {
 namespace sundral::test {
 namespace {
 
-TEST(UserDataDisplays, ALongBalanceShrinksTheCoinLabelAndAShortOneGetsItsSizeBack) {
+TEST(UserDataDisplays, EveryBalanceFitsTheCoinBoxAndAShortOneKeepsTheLabelsSize) {
     Launch run;
     Engine& engine = run.h.engine();
     engine.scenes.Register("Lobby", [&](Scene&) { EnsureUserData(engine); });
@@ -67,15 +67,22 @@ TEST(UserDataDisplays, ALongBalanceShrinksTheCoinLabelAndAShortOneGetsItsSizeBac
     UserData& p = *engine.FindObjectOfType<UserData>();
     TextMesh& label = *p.coinText.Get();
     const int own = label.fontSize;
+    // the room from the label's start to the box's inner right edge, in world units
+    constexpr float kRoom = 0.93f;
 
-    p.AddCoins(12344000, false, 0);  // 12345000: eight digits
-    run.h.Step();
-    EXPECT_EQ(label.text, "12345000");
-    EXPECT_EQ(label.fontSize, own * 6 / 8);
-
-    p.AddCoins(-12344500, false, 0);  // 500
-    run.h.Step();
-    EXPECT_EQ(label.text, "500");
+    int previous = own;
+    for (float balance : {1000.0f, 9999.0f, 99999.0f, 288888.0f, 1234567.0f, 12345678.0f, 1e9f}) {
+        p.fluxCoins = p.coins = balance;
+        p.UpdateUserInfo();
+        SCOPED_TRACE(label.text);
+        const float width = label.bounds().size().x;
+        EXPECT_GT(width, 0.0f);
+        EXPECT_LE(width, kRoom);
+        EXPECT_LE(label.fontSize, previous) << "a longer balance is never set larger";
+        previous = label.fontSize;
+    }
+    p.fluxCoins = p.coins = 500;
+    p.UpdateUserInfo();
     EXPECT_EQ(label.fontSize, own);
 }
 
