@@ -96,10 +96,11 @@ void OlvarSlots::UpdateIconsPerReel() {
             o.SetParent(reel.reel.Get(), true);
         }
 
-        // The container starts one cell low, so the carried-over result shows in rows −h₀, 0, +h₀;
-        // at rest the top three cells fill the window around reelOffsetY.
+        // The container starts where the carried-over result already stands (rows reelOffsetY − h₀,
+        // reelOffsetY, reelOffsetY + h₀, as at rest), so the reel moves on from it without a jump;
+        // at rest the top three cells fill the window around reelOffsetY again.
         const float h0 = reel.slotOrder.front().size.y;
-        RepositionReel(r, -h0);
+        RepositionReel(r, reelOffsetY - h0);
         reel.targetPosition = float(2 - length) * h0 + reelOffsetY;
     }
     prevIconCount = iconsPerReel;

@@ -56,6 +56,43 @@ TEST(Reels, ANewStripBeginsWithTheSymbolsThatWereShowingBottomToTop) {
     }
 }
 
+TEST(Reels, ASpinStartsWithTheShownSymbolsWhereTheyStoodAndMovesOnWithoutAJump) {
+    MachineWorld w;
+    OlvarSlots& m = w.slots();
+    w.MakeRich();
+    ASSERT_TRUE(w.SpinAndStop());
+    w.h.StepSeconds(2);  // rebounded and at rest
+    // the window's three rows of every reel, top first, in world y
+    auto shownRows = [&] {
+        std::array<std::array<float, 3>, 5> rows{};
+        for (int r = 0; r < 5; ++r) {
+            const auto& strip = m.reelInfo[size_t(r)].slotOrder;
+            for (int k = 0; k < 3; ++k) rows[size_t(r)][size_t(k)] = strip[strip.size() - 1 - size_t(k)].sprite->transform.position().y;
+        }
+        return rows;
+    };
+    const auto before = shownRows();
+
+    m.Spin(float(m.lineCount) * m.BetPerLine());
+    ASSERT_TRUE(m.spinning);
+    for (int r = 0; r < 5; ++r) {
+        const auto& strip = m.reelInfo[size_t(r)].slotOrder;
+        // cells 0, 1, 2 carry the bottom, middle and top rows that were showing
+        for (int k = 0; k < 3; ++k)
+            EXPECT_NEAR(strip[size_t(2 - k)].sprite->transform.position().y, before[size_t(r)][size_t(k)], kEps)
+                << "reel " << r << " row " << k;
+    }
+    float previous = ReelY(m, 0);
+    // the reels speed up from rest: their first frames move a little each
+    for (int frame = 0; frame < 10; ++frame) {
+        w.h.Step();
+        const float moved = previous - ReelY(m, 0);
+        EXPECT_GE(moved, 0.0f);
+        EXPECT_LT(moved, 0.5f * m.reelOffsetY) << "frame " << frame << ": a step, not a jump";
+        previous = ReelY(m, 0);
+    }
+}
+
 TEST(Reels, StripsOfTwentyToFortyCellsStopLeftToRightFiveCellHeightsApart) {
     MachineWorld w;
     OlvarSlots& m = w.slots();
@@ -70,7 +107,7 @@ TEST(Reels, StripsOfTwentyToFortyCellsStopLeftToRightFiveCellHeightsApart) {
     std::array<float, 5> start{};
     for (int r = 0; r < 5; ++r) {
         EXPECT_EQ(m.reelInfo[size_t(r)].slotOrder.size(), size_t(20 + 5 * r));
-        EXPECT_NEAR(ReelY(m, r), -h0, kEps) << "every reel starts one cell low";
+        EXPECT_NEAR(ReelY(m, r), m.reelOffsetY - h0, kEps) << "every reel starts where the carried-over cells stand";
         start[size_t(r)] = ReelY(m, r);
     }
     for (int r = 1; r < 5; ++r)
