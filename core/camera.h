@@ -32,6 +32,10 @@ public:
     // cameras draw in ascending depth
     float depth = 0;
     CameraClearFlags clearFlags = CameraClearFlags::SolidColor;
+    // opacity of everything the camera draws, 0 to 1. Below 1 the camera does not clear: its
+    // view blends over the cameras drawn before it (a cross-fade between two views); at 0 it
+    // draws nothing.
+    float alpha = 1;
     Color backgroundColor{0.05f, 0.03f, 0.08f, 1};
     TransparencySortMode transparencySortMode = TransparencySortMode::Default;
     // bit mask of the object layers this camera draws (all by default)

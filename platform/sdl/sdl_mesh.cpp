@@ -89,7 +89,7 @@ void SdlPainter::DrawMesh(const View& view, const MeshRenderer& mr) {
                 c = {c.r * tris[i].shade, c.g * tris[i].shade, c.b * tris[i].shade, c.a};
                 Vec2 uv = size_t(v) < mesh.uv.size() ? mesh.uv[size_t(v)] : Vec2{};
                 // mesh texture coordinates have v up; SDL's go down
-                scratch_.push_back({{screen[size_t(v)].x, screen[size_t(v)].y}, ToSdl(c), {uv.x, 1 - uv.y}});
+                scratch_.push_back({{screen[size_t(v)].x, screen[size_t(v)].y}, Faded(ToSdl(c)), {uv.x, 1 - uv.y}});
             }
         }
         bool additive = m && m->blendMode() == BlendMode::Additive;
@@ -143,7 +143,7 @@ void SdlPainter::DrawLight(const View& view, const Light& light) {
         const int left = int(std::floor(view.rect.x)) - x0, top = int(std::floor(view.rect.y)) - y0;
         const SDL_Rect visible{left, top, int(std::ceil(view.rect.x + view.rect.w)) - x0 - left,
                                int(std::ceil(view.rect.y + view.rect.h)) - y0 - top};
-        const SdlGlow& glow = assets_.TintedGlow(size, ToSdl(light.GlowColor()), visible);
+        const SdlGlow& glow = assets_.TintedGlow(size, Faded(ToSdl(light.GlowColor())), visible);
         if (!glow.image.texture) return;
         for (const SDL_Rect& band : glow.bands) {
             SDL_Rect part{};

@@ -85,6 +85,9 @@ private:
     std::vector<SDL_Vertex> scratch_;
     std::shared_ptr<const HouseAds> houseAds_;
     int camerasDrawn_ = 0;
+    // the opacity of the camera being drawn, multiplied into every colour it draws
+    float cameraAlpha_ = 1;
+    SDL_Color Faded(SDL_Color c) const { return {c.r, c.g, c.b, Uint8(float(c.a) * cameraAlpha_ + 0.5f)}; }
 };
 
 SDL_Color ToSdl(Color c);

@@ -99,11 +99,14 @@ void SdlPainter::DrawCameras() {
         const Rect mine = cameras[i]->pixelRect();
         bool hidden = false;
         for (size_t k = i + 1; k < cameras.size() && !hidden; ++k)
-            hidden = cameras[k]->clearFlags == CameraClearFlags::SolidColor && covers(cameras[k]->pixelRect(), mine);
-        if (hidden) continue;
+            hidden = cameras[k]->clearFlags == CameraClearFlags::SolidColor && cameras[k]->alpha >= 1 &&
+                     covers(cameras[k]->pixelRect(), mine);
+        if (hidden || !(cameras[i]->alpha > 0)) continue;
         DrawCamera(*cameras[i]);
         ++camerasDrawn_;
     }
+    // what is drawn after the cameras (GUI, UI, ads) is no camera's
+    cameraAlpha_ = 1;
     SDL_RenderSetClipRect(renderer_, nullptr);
 }
 
@@ -166,7 +169,8 @@ void SdlPainter::DrawCamera(const Camera& camera) {
     SDL_Rect clip{int(std::lround(view.rect.x)), int(std::lround(view.rect.y)), int(std::lround(view.rect.w)),
                   int(std::lround(view.rect.h))};
     SDL_RenderSetClipRect(renderer_, &clip);
-    if (camera.clearFlags == CameraClearFlags::SolidColor) {
+    cameraAlpha_ = std::clamp(camera.alpha, 0.0f, 1.0f);
+    if (camera.clearFlags == CameraClearFlags::SolidColor && cameraAlpha_ >= 1) {
         SDL_Color bg = ToSdl(camera.backgroundColor);
         SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
         SDL_SetRenderDrawColor(renderer_, bg.r, bg.g, bg.b, 255);
@@ -189,8 +193,10 @@ void SdlPainter::DrawCamera(const Camera& camera) {
 // [SECTION] Sprites, lines and labels --------------------------------------------------------------
 
 // Corners in order bottom-left, bottom-right, top-right, top-left (screen x, y; z unused).
-void SdlPainter::DrawQuad(const Vec3 s[4], const SdlImage& image, SDL_Color tint, const SDL_FRect* src, bool additive,
+void SdlPainter::DrawQuad(const Vec3 s[4], const SdlImage& image, SDL_Color tintIn, const SDL_FRect* src, bool additive,
                           bool flipX, bool flipY) {
+    SDL_Color tint = Faded(tintIn);
+    if (tint.a == 0) return;
     float u0 = 0, v0 = 0, u1 = 1, v1 = 1;
     if (src && image.width > 0 && image.height > 0) {
         u0 = src->x / float(image.width);
@@ -325,8 +331,8 @@ void SdlPainter::DrawLine(const View& view, const LineRenderer& line) {
         if (!view.Project(a - side * w0, s[0]) || !view.Project(b - side * w1, s[1]) || !view.Project(b + side * w1, s[2]) ||
             !view.Project(a + side * w0, s[3]))
             continue;
-        SDL_Color c0 = ToSdl(Color::Lerp(line.startColor, line.endColor, t0) * matColor);
-        SDL_Color c1 = ToSdl(Color::Lerp(line.startColor, line.endColor, t1) * matColor);
+        SDL_Color c0 = Faded(ToSdl(Color::Lerp(line.startColor, line.endColor, t0) * matColor));
+        SDL_Color c1 = Faded(ToSdl(Color::Lerp(line.startColor, line.endColor, t1) * matColor));
         SDL_Vertex v[4] = {{{s[0].x, s[0].y}, c0, {0, 0}}, {{s[1].x, s[1].y}, c1, {0, 0}},
                            {{s[2].x, s[2].y}, c1, {0, 0}}, {{s[3].x, s[3].y}, c0, {0, 0}}};
         const int idx[6] = {0, 1, 2, 0, 2, 3};

@@ -138,7 +138,13 @@ Sequence OlvarSlots::BonusFade() {
     }
     co_await sundral::Wait(kOpenSeconds);
 
-    // 3. Only the bonus camera's view is left.
+    // 3. Only the bonus camera's view is left. The slot view fades out over a second (see
+    //    FadeBonusObjects) with the chests showing through it; it is switched off once it has
+    //    gone, and only then do the chests take presses.
+    co_await sundral::Until([this] {
+        const Camera* camera = slotCamera ? slotCamera->GetComponent<Camera>() : nullptr;
+        return !camera || !(camera->alpha > 0);
+    });
     if (slotCamera)
         if (auto* camera = slotCamera->GetComponent<Camera>()) camera->SetEnabled(false);
     // with no chest to open the game ends at once
@@ -159,6 +165,8 @@ void OlvarSlots::RandomArrangement(std::vector<float>& values) {
 
 void OlvarSlots::ClickBonus(Vec2 position) {
     if (picks <= 0 || !bonusInfo.bonusCamera) return;
+    // the chests are not seen until the slot view has faded out: a press then would be blind
+    if (const Camera* view = slotCamera ? slotCamera->GetComponent<Camera>() : nullptr; view && view->IsEnabled()) return;
     const Ray ray = bonusInfo.bonusCamera->ScreenPointToRay(position);
     const auto hit = Physics::Raycast(engine(), ray, kPressReach);
     if (!hit || !hit->gameObject || !hit->gameObject->CompareTag("Item")) return;
@@ -265,6 +273,10 @@ void OlvarSlots::FadeBonusObjects(float deltaTime) {
         if (!picture || picture->color.a == fadeValue) continue;
         picture->color.a = Towards(picture->color.a, fadeValue, deltaTime);
     }
+    // The whole slot view cross-fades with the bonus camera's at the same pace: the fade objects
+    // alone sit among opaque parts that would hide the change.
+    if (Camera* view = slotCamera ? slotCamera->GetComponent<Camera>() : nullptr; view && view->alpha != fadeValue)
+        view->alpha = Towards(view->alpha, fadeValue, deltaTime);
     if (!userData || !userData->inBonusGame || !bonusInfo.bonusBackground) return;
     if (auto* music = bonusInfo.bonusBackground->GetComponent<AudioSource>())
         music->volume = Towards(music->volume, 1 - fadeValue, deltaTime);

@@ -45,8 +45,9 @@ void TriggeringSpin(MachineWorld& w, int bonusSymbols, float win = 0, int rotati
     ASSERT_TRUE(w.FinishSpin());
 }
 
-// Lets the announcement and the opening run until the chests take presses.
-void OpenChests(MachineWorld& w) { w.h.StepSeconds(3.7); }
+// Lets the announcement (3.1 s) and the opening run until the chests take presses: the slot
+// view fades out over a second first.
+void OpenChests(MachineWorld& w) { w.h.StepSeconds(4.2); }
 
 machine::BonusObjectValue& ChestValue(MachineWorld& w, int chest) {
     return *w.h.Find("Chest " + std::to_string(chest))->GetComponent<machine::BonusObjectValue>();
@@ -104,6 +105,27 @@ TEST(PickBonus, FourBonusSymbolsGrantFourPicksThenEveryValueShowsAndTheOpenedChe
     }
     w.h.StepSeconds(1);
     EXPECT_FALSE(m.buttonInfo[8].sprite->IsActiveSelf()) << "the spin's double-up offer was withdrawn";
+}
+
+TEST(PickBonus, TheSlotViewCrossFadesToTheChestsAndAPressBeforeTheyShowIsIgnored) {
+    MachineWorld w;
+    OlvarSlots& m = w.slots();
+    TriggeringSpin(w, 3, 30);
+    Camera& view = *w.h.Find("SlotCamera")->GetComponent<Camera>();
+    w.h.StepSeconds(3.1 + 0.1);
+    ASSERT_EQ(m.picks, 3);
+    EXPECT_LT(view.alpha, 1.0f) << "the slot view has begun to fade";
+    EXPECT_GT(view.alpha, 0.5f);
+    test::ClickObject(w.h, "Chest 1");
+    EXPECT_EQ(m.picks, 3) << "a chest pressed while the slot view still covers it stays shut";
+    w.h.StepSeconds(0.4);
+    EXPECT_GT(view.alpha, 0.0f);
+    EXPECT_LT(view.alpha, 0.6f);
+    EXPECT_TRUE(view.IsEnabled());
+    w.h.StepSeconds(0.6);
+    EXPECT_FALSE(view.IsEnabled()) << "switched off once it has faded out";
+    ASSERT_TRUE(test::ClickObject(w.h, "Chest 1"));
+    EXPECT_EQ(m.picks, 2);
 }
 
 TEST(PickBonus, AChestOpensOnceAndAPressBesideTheChestsCostsNoPick) {
