@@ -132,6 +132,9 @@ void OlvarSlots::SetFreeSpinBack() {
                 picture->sprite = freeSpinBackgroundImage;
             }
         }
+    // the parts of the picture drawn over the strips change with it, or they would hide it
+    for (BackgroundCover& cover : backgroundCovers)
+        if (cover.renderer && cover.freeSpins) cover.renderer->sprite = cover.freeSpins;
     if (backgroundSpinAudio) {
         if (!freeSpinAudioClip || backgroundSpinAudio->clip != freeSpinAudioClip) {
             tempBackGroundSpinAudio = backgroundSpinAudio->clip;
@@ -144,6 +147,8 @@ void OlvarSlots::SetFreeSpinBack() {
 void OlvarSlots::ReSetFreeSpinBack() {
     if (background && tempBackgroundImage)
         if (auto* picture = background->GetComponent<SpriteRenderer>()) picture->sprite = tempBackgroundImage;
+    for (BackgroundCover& cover : backgroundCovers)
+        if (cover.renderer && cover.normal) cover.renderer->sprite = cover.normal;
     // the music goes on with the usual clip from the next spin; it is not restarted here
     if (backgroundSpinAudio && tempBackGroundSpinAudio) backgroundSpinAudio->clip = tempBackGroundSpinAudio;
 }

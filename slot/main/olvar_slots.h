@@ -99,6 +99,13 @@ public:
     Ref<AudioSource> backgroundSpinAudio;
     std::shared_ptr<AudioClip> freeSpinAudioClip;
     std::shared_ptr<Sprite> freeSpinBackgroundImage;
+    // The background's parts above and below the reel window, drawn over the strips so a strip
+    // shows only through the window: they change with the background for free spins.
+    struct BackgroundCover {
+        Ref<SpriteRenderer> renderer;
+        std::shared_ptr<Sprite> normal, freeSpins;
+    };
+    std::vector<BackgroundCover> backgroundCovers;
     // countdowns of the two symbol boosts, each with a 3D text label
     Ref<GameObject> bonusTimerObject;
     Ref<GameObject> scatterTimerObject;

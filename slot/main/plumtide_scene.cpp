@@ -112,7 +112,7 @@ void ShowMachineError(Scene& scene) {
 
 // The reel window: backing columns, the background's parts above and below the window drawn
 // over the strips (so a strip shows only through the window) and the frame.
-void BuildReelWindow(Scene& scene, Resources& res, const OlvarSlots& slots, Vec2 cell) {
+void BuildReelWindow(Scene& scene, Resources& res, OlvarSlots& slots, Vec2 cell) {
     const float pitch = cell.x + slots.reelSpaceX;
     auto reelX = [&](int r) { return slots.reelOffsetX + float(r) * pitch - 2.5f * cell.x; };
     const float centreX = reelX(2), centreY = slots.reelOffsetY;
@@ -125,18 +125,27 @@ void BuildReelWindow(Scene& scene, Resources& res, const OlvarSlots& slots, Vec2
         AddPicture(back, column, kReelBackOrder);
     }
 
+    // The covers are cut from the normal picture and from the free-spin one alike, so the machine
+    // can swap them with the background (both pictures share one size).
     if (auto texture = res.LoadTexture("sprites/ui/background.svg")) {
+        auto night = res.LoadTexture("sprites/ui/background_freespins.svg");
         const float halfHeight = float(texture->height > 0 ? texture->height : 1024) / kArtPixelsPerUnit / 2;
         const float width = float(texture->width > 0 ? texture->width : 600);
         const float height = halfHeight * 2 * kArtPixelsPerUnit;
         const float windowTop = (halfHeight - (centreY + 1.5f * cell.y)) * kArtPixelsPerUnit;
         const float windowBottom = (halfHeight - (centreY - 1.5f * cell.y)) * kArtPixelsPerUnit;
         auto slice = [&](std::string name, float fromPixel, float toPixel) {
-            auto sprite = Sprite::Create(texture, kArtPixelsPerUnit);
-            sprite->rect = {0, fromPixel, width, toPixel - fromPixel};
+            auto cut = [&](const std::shared_ptr<Texture>& from) -> std::shared_ptr<Sprite> {
+                if (!from) return nullptr;
+                auto sprite = Sprite::Create(from, kArtPixelsPerUnit);
+                sprite->rect = {0, fromPixel, width, toPixel - fromPixel};
+                return sprite;
+            };
             GameObject& cover = scene.CreateObject(std::move(name));
             cover.transform.localPosition = {0, halfHeight - (fromPixel + toPixel) / 2 / kArtPixelsPerUnit, 0};
-            AddPicture(cover, sprite, kCoverOrder);
+            auto normal = cut(texture);
+            SpriteRenderer& picture = AddPicture(cover, normal, kCoverOrder);
+            slots.backgroundCovers.push_back({picture, normal, cut(night)});
         };
         slice("Background Top", 0, std::floor(windowTop));
         slice("Background Bottom", std::ceil(windowBottom), height);
