@@ -1,6 +1,7 @@
 // The scene registry: one explicit list, so no scene depends on a static initialiser.
 #include "app/scene_registry.h"
 
+#include "bonus/memory/memory_scene.h"
 #include "core/scene.h"
 #include "examples/showcase.h"
 #include "slot/main/plumtide_scene.h"
@@ -10,6 +11,7 @@ namespace sundral {
 void RegisterScenes(SceneRegistry& registry) {
     registry.Register(std::string(scenes::kPlumtide), BuildPlumtide);
     registry.Register(std::string(scenes::kShowcase), BuildShowcase);
+    registry.Register(std::string(scenes::kMemory), BuildMemoryGame);
 }
 
 }  // namespace sundral
