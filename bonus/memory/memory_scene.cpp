@@ -85,7 +85,7 @@ void BuildInterface(Scene& scene, Resources& res, bool playable) {
     jingle.playOnAwake = false;
 
     // over the title strip, so the whole table stays in sight during the reveal
-    UIImage& end = kit.Fill(root, "EndText", {10, 4, 460, 74}, {0.09f, 0.03f, 0.16f, 0.97f}, 14);
+    UIImage& end = kit.Fill(root, "EndText", {10, 4, 460, 74}, {0.09f, 0.03f, 0.16f, 1}, 14);
     kit.Text(end.gameObject(), "Caption", {0, 2, 460, 24}, "THREE OF A KIND!", {.size = 16, .color = kCream});
     UIText& prize = kit.Text(end.gameObject(), "YouWinText", {0, 24, 460, 48}, "", {.size = 36, .color = kGold});
     end.gameObject().SetActive(false);

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "bonus/memory/memory_autoplay.h"
 #include "bonus/memory/memory_game.h"
 #include "core/animation.h"
 #include "core/material.h"
@@ -237,6 +238,30 @@ TEST(MemoryRecord, PicturesWithoutAValueAreNotDealt) {
     EXPECT_EQ(w.Cards().size(), 12u);
     EXPECT_EQ(w.logic().setsofcards, 4);
     EXPECT_TRUE(w.h.log().Contains("MEMORY: 6 pictures but 4 values"));
+}
+
+TEST(MemoryAutoplay, PlaysToATripleWaitsForTheRevealAndGoesBack) {
+    for (uint64_t seed : {1u, 2u, 3u}) {
+        SCOPED_TRACE("seed " + std::to_string(seed));
+        MemoryWorld w({.memoryJson = test::MemoryFile(9), .seed = seed});
+        Landing landing;
+        RegisterProbeSlotScene(w, landing);
+        StartMemoryAutoplay(w.h.engine());
+        double endedAt = -1;
+        int closedAtEnd = 0;
+        ASSERT_TRUE(w.h.StepUntil([&] {
+            if (landing.arrived) return true;
+            if (endedAt < 0 && w.logic().winScore > 0) {
+                endedAt = w.h.engine().time.time;
+                for (MemoryCard* c : w.Cards()) closedAtEnd += c->selected ? 0 : 1;
+            }
+            return false;
+        }, 60 * 40));
+        ASSERT_GE(endedAt, 0);
+        EXPECT_GE(w.h.engine().time.time - endedAt, 1.0 + 0.3 * (closedAtEnd - 1) + 0.45) << "the reveal played out";
+        EXPECT_GT(landing.carried, 0) << "back was pressed after a triple";
+        EXPECT_LE(w.h.log().Count("Broj karata koje se poklapaju: "), 19u) << "a triple by the 19th turn";
+    }
 }
 
 }  // namespace
