@@ -17,6 +17,7 @@
 #include "core/ui.h"
 #include "core/ui_kit.h"
 #include "flow/scene_names.h"
+#include "profile/profile_displays.h"
 #include "profile/user_data_template.h"
 
 namespace sundral {
@@ -131,6 +132,7 @@ void BuildMemoryGame(Scene& scene) {
     Resources& res = engine.Module<Resources>();
     // played from the slot machine the profile exists already; on its own the scene makes it
     EnsureUserData(engine);
+    HideProfileDisplaysWhileLoaded(scene);
 
     const PictureCheck pictureLoads = [&engine](std::string_view path) {
         const auto file = engine.ResolveAsset(path);
