@@ -139,7 +139,7 @@ public:
     Ref<GameObject> buttoncollect;
     // rows for places 1 … 6, then the player's payout
     std::array<Ref<UIText>, kHorseCount + 1> FinishText;
-    // in the closing message: the payout, written with FinishText[6]
+    // in the closing message: the payout, written when it is settled
     Ref<UIText> youWinAmount;
     Ref<CameraFollowHorse> CameraFollowerScript;
     Ref<AudioSource> StartRaceAudio;

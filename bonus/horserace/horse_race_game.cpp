@@ -64,6 +64,8 @@ void Game::GivePlace(sundral::Horse& horse) {
         if (AudioSource* a = HorsesNoiseAudio.Get()) a->Stop();
         betScore->setCoins(PlayerWins);
         betScore->tempCoins = PlayerWins;
+        // the closing message shows the settled payout, whenever its row is written
+        if (UIText* amount = youWinAmount.Get()) amount->text = FloatText(PlayerWins) + " COINS ";
         log().Info("HORSERACE: the player's horse " + horse.Name + " came " + std::to_string(horse.Place) +
                    getOrdinalSuffix(horse.Place) + " and wins " + FloatText(PlayerWins));
     }
@@ -94,11 +96,8 @@ Sequence Game::endtext() {
         const std::string line = std::to_string(place) + getOrdinalSuffix(place) + " " + horse->Name;
         if (place >= 1 && place <= kHorseCount)
             if (UIText* row = FinishText[size_t(place - 1)].Get()) row->text = players ? "<color=lime>" + line + "</color>" : line;
-        if (players) {
-            const std::string payout = FloatText(PlayerWins) + " COINS ";
-            if (UIText* row = FinishText[kHorseCount].Get()) row->text = payout;
-            if (UIText* amount = youWinAmount.Get()) amount->text = payout;
-        }
+        if (players)
+            if (UIText* row = FinishText[kHorseCount].Get()) row->text = FloatText(PlayerWins) + " COINS ";
         if (tmp == kHorseCount) {
             co_await Wait(3.0f);
             if (GameObject* results = TextOn.Get()) results->SetActive(false);

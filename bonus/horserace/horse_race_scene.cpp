@@ -231,7 +231,7 @@ Panels BuildPanels(Scene& scene, Resources& res, Game& game, const HorseRaceConf
     plaque.preserveAspect = false;
     kit.Text(plaque.gameObject(), "Title", {0, 22, 360, 40}, "RACE OVER", {.size = 30, .color = kGold});
     kit.Text(plaque.gameObject(), "Caption", {0, 70, 360, 30}, "You win", {.size = 18, .color = kCream});
-    p.amount = &kit.Text(plaque.gameObject(), "Amount", {0, 102, 360, 56}, "0 COINS ", {.size = 36, .color = kGold});
+    p.amount = &kit.Text(plaque.gameObject(), "Amount", {0, 102, 360, 56}, "...", {.size = 36, .color = kGold});
     message.SetActive(false);
     p.message = &message;
 
@@ -291,6 +291,15 @@ void BuildHorseRace(Scene& scene) {
     }
 
     GameObject& track = BuildTrack(scene, res);
+    // the runners stay hidden, and still, until the race starts; they are made before the race's
+    // controller, so each frame the controller sees where they have just run to
+    GameObject& runners = scene.CreateObject("Horse");
+    const RunnerArt art = LoadRunnerArt(res);
+    std::array<Horse*, kHorseCount> horses{};
+    for (int i = 0; i < kHorseCount; ++i)
+        horses[size_t(i)] = MakeRunner(scene, runners, art, data.config.horses[size_t(i)], i).GetComponent<Horse>();
+    runners.SetActive(false);
+
     GameObject& controller = scene.CreateObject("GameController");
     auto& game = controller.AddComponent<Game>();
     game.MinimapBox.normal.fill = {0.06f, 0.02f, 0.1f, 0.75f};
@@ -298,18 +307,11 @@ void BuildHorseRace(Scene& scene) {
     game.MinimapBox.cornerRadius = 6;
     game.MinimapItem.normal.fill = Color::White();
     game.MinimapItem.cornerRadius = 1;
-
-    // the runners stay hidden, and still, until the race starts
-    GameObject& runners = scene.CreateObject("Horse");
-    const RunnerArt art = LoadRunnerArt(res);
     for (int i = 0; i < kHorseCount; ++i) {
-        GameObject& o = MakeRunner(scene, runners, art, data.config.horses[size_t(i)], i);
-        auto* horse = o.GetComponent<Horse>();
-        horse->game = game;
-        horse->trackManager = track.GetComponent<TrackManager>();
-        game.HorsesInfo[size_t(i)].HorseScripts = horse;
+        horses[size_t(i)]->game = game;
+        horses[size_t(i)]->trackManager = track.GetComponent<TrackManager>();
+        game.HorsesInfo[size_t(i)].HorseScripts = horses[size_t(i)];
     }
-    runners.SetActive(false);
 
     auto sound = [&](const char* name, const char* clip, bool loop) -> AudioSource& {
         GameObject& o = scene.CreateObject(name, &controller);
