@@ -13,6 +13,7 @@
 #include "core/material.h"
 #include "core/ui.h"
 #include "flow/scene_names.h"
+#include "profile/user_data.h"
 #include "tests/bonus/memory/memory_world.h"
 
 namespace sundral {
@@ -217,6 +218,20 @@ TEST(MemoryExit, BackAfterTheEndCarriesThePrizeEvenDuringTheReveal) {
     w.h.Step();
     EXPECT_TRUE(landing.arrived);
     EXPECT_EQ(landing.carried, 60);
+}
+
+TEST(MemoryExit, TheProfileDisplaysTheSceneHidWhenAloneAreShownAgainOnLeaving) {
+    MemoryWorld w;
+    Landing landing;
+    RegisterProbeSlotScene(w, landing);
+    UserData& profile = *w.h.engine().FindObjectOfType<UserData>();
+    ASSERT_TRUE(profile.objCoinInfo);
+    EXPECT_FALSE(profile.objCoinInfo->IsActiveSelf()) << "the scene draws its own screen";
+    w.h.ClickAt(BackButton(w));
+    w.h.Step();
+    ASSERT_TRUE(landing.arrived);
+    for (GameObject* group : {profile.objCoinInfo.Get(), profile.objExpInfo.Get(), profile.objLevelInfo.Get()})
+        EXPECT_TRUE(group->IsActiveSelf()) << group->name;
 }
 
 TEST(MemoryRecord, ATurnPastTheOpenCardRecordIsRefusedNotWritten) {
