@@ -25,6 +25,8 @@
 #include "platform/sdl/sdl_surface_backend.h"
 #include "platform/sdl/sdl_window_backend.h"
 #include "app/scene_registry.h"
+#include "bonus/horserace/horse_race_autoplay.h"
+#include "bonus/memory/memory_autoplay.h"
 #include "slot/main/autoplay.h"
 #include "slot/main/panels.h"
 
@@ -251,6 +253,9 @@ int main(int argc, char** argv) {
     if (!windowedFlag && !options.fullscreen) options.fullscreen = LoadPlayerSettings(engine.services.prefs.get()).fullscreen;
     if (options.autoplay > 0) {
         StartAutoplay(engine, {.spins = options.autoplay});
+        // the bonus games play themselves while their scenes are loaded
+        StartMemoryAutoplay(engine);
+        StartHorseRaceAutoplay(engine);
         // the driver ends the run; headless, no last frame is drawn then
         if (options.frames == 0) options.frames = std::numeric_limits<int>::max();
     }

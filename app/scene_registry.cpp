@@ -1,6 +1,8 @@
 // The scene registry: one explicit list, so no scene depends on a static initialiser.
 #include "app/scene_registry.h"
 
+#include "bonus/horserace/horse_race_scene.h"
+#include "bonus/memory/memory_scene.h"
 #include "core/scene.h"
 #include "examples/showcase.h"
 #include "slot/main/plumtide_scene.h"
@@ -10,6 +12,8 @@ namespace sundral {
 void RegisterScenes(SceneRegistry& registry) {
     registry.Register(std::string(scenes::kPlumtide), BuildPlumtide);
     registry.Register(std::string(scenes::kShowcase), BuildShowcase);
+    registry.Register(std::string(scenes::kMemory), BuildMemoryGame);
+    registry.Register(std::string(scenes::kHorseRace), BuildHorseRace);
 }
 
 }  // namespace sundral

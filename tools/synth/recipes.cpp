@@ -460,6 +460,26 @@ Samples HorseGallop() {
     return s;
 }
 
+// The race's start: two strokes of a bright bell, the second held.
+Samples RaceBell() {
+    Mix m;
+    m.Add(Bell(Note(88), 0.5, 0.5, 3.0, 1.4), 0.0);
+    m.Add(Bell(Note(88), 1.2, 0.6, 3.0, 1.4), 0.28);
+    m.Add(Bell(Note(76), 1.2, 0.25), 0.28);
+    return Finish(m, 0.8);
+}
+
+// The player's horse is home: a bugle call rising to a held major chord.
+Samples RaceFanfare() {
+    Mix m;
+    const std::array<double, 5> call = {67, 72, 76, 72, 79};
+    for (std::size_t i = 0; i < call.size(); ++i) m.Add(Brass(Note(call[i]), 0.14), 0.13 * static_cast<double>(i));
+    Chord(m, Brass, 72, {0, 4, 7, 12}, 0.7, 1.1, 0.22);
+    m.Add(Kick(0.7), 0.7);
+    Sparkles(m, 0.7, 1.0, 8, 0.07, 151);
+    return Finish(m, 0.85);
+}
+
 // ---------------------------------------------------------------------------------------
 // Music beds: four bars on an exact beat grid, folded into a seamless loop
 // ---------------------------------------------------------------------------------------
@@ -571,6 +591,8 @@ constexpr std::array kRecipes = {
     Recipe{"dice_roll", false, DiceRoll},
     Recipe{"card_flip", false, CardFlip},
     Recipe{"horse_gallop", true, HorseGallop},
+    Recipe{"race_bell", false, RaceBell},
+    Recipe{"race_fanfare", false, RaceFanfare},
 };
 
 }  // namespace
