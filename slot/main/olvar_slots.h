@@ -133,6 +133,9 @@ public:
     float reelOffsetX = 0.11f;
     float reelSpaceX = 0.25f;
     float reelOffsetY = 0.5f;
+    // pixels of the 800-pixel reference screen per world unit of the machine's camera (its
+    // orthographic size is 5.12)
+    static constexpr float kViewPixelsPerUnit = 800 / 10.24f;
     // the reference screen of the GUI
     float native_width = 480;
     float native_height = 800;
@@ -452,10 +455,9 @@ protected:
     Paylines paylines_;
     // objects of the paylines' drawings, by line index (empty where the scene has none)
     std::vector<Ref<GameObject>> lineParentObjects_;
-    // the paylines' numbered boxes of the GUI pass
-    machine::NumberBoxes numberBoxes_{kLineNumberRect};
-    // the number of a box is centred in a square of this many pixels
-    static constexpr float kLineNumberRect = 50;
+    // Where lines begin and end: at the inner edge of their number box, and at the reel window's
+    // edge beyond the outermost reel.
+    machine::PaylineShape ReelPaylineShape() const;
     // symbol pictures by symbol index, loaded on first use
     std::vector<std::shared_ptr<Sprite>> iconSprites_;
     std::vector<std::string> iconSpritePaths_;

@@ -17,14 +17,6 @@ namespace {
 
 // Anchors sit this far in front of the cells, so a line is drawn over the symbols.
 constexpr Vec3 kAnchorLift{0, 0, -0.5f};
-// The lead-in starts half a unit from the number box, towards the reels and the viewer; the
-// last segment runs 5 units past the outermost reel.
-constexpr machine::PaylineShape kReelPaylineShape{
-    .leadInFromLeft = {0.5f, 0, -0.5f},
-    .leadInFromRight = {-0.5f, 0, -0.5f},
-    .runOffRight = {5, 0, 0},
-    .runOffLeft = {-5, 0, 0},
-};
 
 // The GUI of the pass under way, for the static outlined text (the GUI pass is the only user).
 Gui* guiOfThePass = nullptr;
@@ -60,32 +52,42 @@ void OlvarSlots::GenerateLineInfo() {
     }
 }
 
+machine::PaylineShape OlvarSlots::ReelPaylineShape() const {
+    // A line begins at its box's inner edge, towards the reels and the viewer, and stops at the
+    // window's edge: half a cell and half the space between reels past the outermost anchor
+    // (running on, it crossed the other column of boxes).
+    const float box = machine::NumberBoxHalfWidth(linesInfo, kViewPixelsPerUnit);
+    const float cellHalf =
+        reelInfo.empty() || reelInfo[0].slotOrder.empty() ? 0.5f : reelInfo[0].slotOrder[0].size.x / 2;
+    const float edge = cellHalf + reelSpaceX / 2;
+    return {.leadInFromLeft = {box, 0, -0.5f},
+            .leadInFromRight = {-box, 0, -0.5f},
+            .runOffRight = {edge, 0, 0},
+            .runOffLeft = {-edge, 0, 0}};
+}
+
 void OlvarSlots::LineVisuals(int ID) {
     if (ID < 0 || ID >= int(linesInfo.lineInfo.size()) || ID >= int(lineParentObjects_.size())) return;
     if (GameObject* drawing = lineParentObjects_[size_t(ID)].Get())
         machine::DrawPayline(*drawing, linesInfo.lineInfo[size_t(ID)], linePositions, linesInfo.lineWidth, true,
-                             kReelPaylineShape);
+                             ReelPaylineShape());
 }
 
 void OlvarSlots::ReverseLineVisuals(int ID) {
     if (ID < 0 || ID >= int(linesInfo.lineInfo.size()) || ID >= int(lineParentObjects_.size())) return;
     if (GameObject* drawing = lineParentObjects_[size_t(ID)].Get())
         machine::DrawPayline(*drawing, linesInfo.lineInfo[size_t(ID)], linePositions, linesInfo.lineWidth, false,
-                             kReelPaylineShape);
+                             ReelPaylineShape());
 }
 
 // ---------------------------------------------------------------------------------------------
-// The GUI pass: number boxes, the pick bonus's chest values
+// The GUI pass: the pick bonus's chest values. The paylines' number boxes are objects of the
+// machine's view (BuildNumberBoxes), so they scale and fade with it and stay under the panels.
 // ---------------------------------------------------------------------------------------------
 
 void OlvarSlots::OnGUI() {
     Gui& gui = engine().Module<Gui>();
     guiOfThePass = &gui;
-
-    Camera* camera = gameObject().GetComponent<Camera>();
-    if (!camera && slotCamera) camera = slotCamera->GetComponent<Camera>();
-    if (camera) numberBoxes_.Draw(engine(), gui, *camera, linesInfo);
-
     DrawChestValues();
     gui.SetColor(Color::White());
     guiOfThePass = nullptr;

@@ -12,6 +12,7 @@
 #include "core/resources.h"
 #include "core/scene.h"
 #include "core/sprite.h"
+#include "core/text_mesh.h"
 
 namespace sundral::machine {
 
@@ -137,6 +138,39 @@ void CutPaylineAtSquare(GameObject& drawing, const LineInfo& line, const LineAnc
 // ---------------------------------------------------------------------------------------------
 // Number boxes
 // ---------------------------------------------------------------------------------------------
+
+void BuildNumberBoxes(Scene& scene, GameObject& parent, const LinesInfo& lines, float pixelsPerUnit, int sortingOrder) {
+    if (pixelsPerUnit <= 0) return;
+    Resources& res = scene.engine().Module<Resources>();
+    std::shared_ptr<Sprite> block;
+    if (!lines.lineBlock.empty() && scene.engine().ResolveAsset(lines.lineBlock)) block = res.LoadSprite(lines.lineBlock);
+    const Vec2 size = lines.lineBoxSize / pixelsPerUnit;
+    for (size_t i = 0; i < lines.lineInfo.size(); ++i) {
+        const LineInfo& line = lines.lineInfo[i];
+        GameObject& box = scene.CreateObject("Line Box " + std::to_string(i + 1), &parent);
+        box.transform.localPosition = line.lineBoxPosition;
+        auto& picture = box.AddComponent<SpriteRenderer>();
+        // without its picture the box is a plain one, so every number still shows its colour
+        picture.sprite = block ? block : Sprite::Create(nullptr, 100);
+        const Vec2 natural = picture.sprite->worldSize();
+        box.transform.localScale = {natural.x > 0 ? size.x / natural.x : 1, natural.y > 0 ? size.y / natural.y : 1, 1};
+        picture.color = line.thisColor;
+        picture.sortingOrder = sortingOrder;
+
+        GameObject& number = scene.CreateObject("Number", &parent);
+        number.transform.localPosition = line.lineBoxPosition + Vec3{0, 0, -0.01f};
+        auto& text = number.AddComponent<TextMesh>();
+        text.text = std::to_string(i + 1);
+        // an em of lineNumberSize pixels
+        text.characterSize = 10 / pixelsPerUnit;
+        text.fontSize = std::max(1, int(lines.lineNumberSize));
+        text.anchor = TextAnchor::MiddleCenter;
+        text.alignment = TextAlignment::Center;
+        text.color = Color::Black();
+        text.font = "DejaVuSans-Bold";
+        text.sortingOrder = sortingOrder + 1;
+    }
+}
 
 void NumberBoxes::Draw(Engine& engine, Gui& gui, const Camera& camera, const LinesInfo& lines) {
     if (lines.lineInfo.empty()) return;

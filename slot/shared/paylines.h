@@ -90,6 +90,18 @@ void CutPaylineAtSquare(GameObject& drawing, const LineInfo& line, const LineAnc
 // The numbered boxes of the paylines, drawn in every GUI pass for every line of the table,
 // active or not: the box picture (`lineBlock`) in the line's colour, `lineBoxSize` pixels,
 // centred on the number box's projected point, and the line's number in black over it.
+// The number boxes as part of a machine's view: for every line of the table, active or not, an
+// object "Line Box <n>" under `parent` at `lineBoxPosition` showing `lineBlock` tinted in the
+// line's colour, `lineBoxSize` pixels at `pixelsPerUnit`, with its number in black at
+// `lineNumberSize`. Drawn by the machine's camera, they scale and fade with its view and stay
+// under any panel drawn above `sortingOrder`.
+void BuildNumberBoxes(Scene& scene, GameObject& parent, const LinesInfo& lines, float pixelsPerUnit, int sortingOrder);
+
+// Half the width of a number box in world units, where a line's lead-in begins.
+inline float NumberBoxHalfWidth(const LinesInfo& lines, float pixelsPerUnit) {
+    return pixelsPerUnit > 0 ? lines.lineBoxSize.x / 2 / pixelsPerUnit : 0.0f;
+}
+
 class NumberBoxes {
 public:
     // `numberRect`: the square the number is centred in, pixels; unset, the box's rectangle.

@@ -75,22 +75,25 @@ TEST(Paylines, EachLineRunsFromItsBoxThroughItsCellOnEveryReel) {
         EXPECT_EQ(info.lineNumbers, c.faces);
         EXPECT_FALSE(Drawing(w, c.line).IsActiveSelf()) << "drawn hidden";
         const Vec3 box = info.lineBoxPosition;
+        // a line begins at its box's inner edge and ends at the window's edge
+        const float boxHalf = m.linesInfo.lineBoxSize.x / 2 / OlvarSlots::kViewPixelsPerUnit;
+        const float edge = m.reelInfo[0].slotOrder[0].size.x / 2 + m.reelSpaceX / 2;
         if (box.x <= 0) {
-            ExpectNear(Piece(w, c.line, kLeadIn).GetPosition(0), box + Vec3{0.5f, 0, -0.5f}, "lead-in from the box");
+            ExpectNear(Piece(w, c.line, kLeadIn).GetPosition(0), box + Vec3{boxHalf, 0, -0.5f}, "lead-in from the box");
             ExpectNear(Piece(w, c.line, kLeadIn).GetPosition(1), Anchor(m, c.line, 0), "lead-in to reel 0");
             for (int k = 0; k < 4; ++k) {
                 ExpectNear(Piece(w, c.line, k).GetPosition(0), Anchor(m, c.line, k), "segment start");
                 ExpectNear(Piece(w, c.line, k).GetPosition(1), Anchor(m, c.line, k + 1), "segment end");
             }
-            ExpectNear(Piece(w, c.line, 4).GetPosition(1), Anchor(m, c.line, 4) + Vec3{5, 0, 0}, "runs off right");
+            ExpectNear(Piece(w, c.line, 4).GetPosition(1), Anchor(m, c.line, 4) + Vec3{edge, 0, 0}, "stops at the window");
         } else {
-            ExpectNear(Piece(w, c.line, kLeadIn).GetPosition(0), box - Vec3{0.5f, 0, 0.5f}, "lead-in from the box");
+            ExpectNear(Piece(w, c.line, kLeadIn).GetPosition(0), box + Vec3{-boxHalf, 0, -0.5f}, "lead-in from the box");
             ExpectNear(Piece(w, c.line, kLeadIn).GetPosition(1), Anchor(m, c.line, 4), "lead-in to reel 4");
             for (int k = 4; k >= 1; --k) {
                 ExpectNear(Piece(w, c.line, k).GetPosition(0), Anchor(m, c.line, k), "segment start");
                 ExpectNear(Piece(w, c.line, k).GetPosition(1), Anchor(m, c.line, k - 1), "segment end");
             }
-            ExpectNear(Piece(w, c.line, 0).GetPosition(1), Anchor(m, c.line, 0) - Vec3{5, 0, 0}, "runs off left");
+            ExpectNear(Piece(w, c.line, 0).GetPosition(1), Anchor(m, c.line, 0) - Vec3{edge, 0, 0}, "stops at the window");
         }
         // every piece in the line's colour and width
         for (int piece = kLeadIn; piece < 5; ++piece) {
@@ -130,31 +133,37 @@ TEST(Paylines, CreateLineMakesAnEmptyHiddenDrawingOfTheRightShapeOnTheNextFrame)
     EXPECT_EQ(m.lines->transform.childCount(), 2u);
 }
 
-TEST(Paylines, TheGuiPassNumbersEveryLineInItsColourInsideTheView) {
+TEST(Paylines, EveryLineIsNumberedInItsColourOnBothSidesOfTheWindowAlike) {
     MachineWorld w;
-    w.h.Step();
-    const DrawList* list = w.h.engine().Module<Gui>().FrameDrawList();
-    ASSERT_NE(list, nullptr);
-    std::set<std::string> numbers;
-    int boxes = 0;
+    OlvarSlots& m = w.slots();
     std::set<std::tuple<float, float, float>> colours;
-    for (const DrawCommand& c : *list) {
-        const Vec2 centre{c.rect.x + c.rect.width / 2, c.rect.y + c.rect.height / 2};
-        if (c.kind == DrawCommand::Kind::Picture && c.texture && c.texture->name == "line_box") {
-            ++boxes;
-            colours.insert({c.color.r, c.color.g, c.color.b});
-            EXPECT_GT(c.rect.x, 0);
-            EXPECT_LT(c.rect.x + c.rect.width, 480);
-        }
-        if (c.kind == DrawCommand::Kind::Text && c.color == Color::Black()) {
-            numbers.insert(c.text);
-            EXPECT_GT(centre.x, 0);
-            EXPECT_LT(centre.x, 480);
+    std::vector<float> left, right;
+    // the window's centre: the middle reel's anchors
+    const float centre = m.linePositions[7].x;
+    for (int i = 1; i <= 20; ++i) {
+        SCOPED_TRACE(i);
+        GameObject* box = w.h.engine().scene().FindIncludingInactive("Line Box " + std::to_string(i));
+        ASSERT_NE(box, nullptr);
+        const SpriteRenderer* picture = box->GetComponent<SpriteRenderer>();
+        ASSERT_NE(picture, nullptr);
+        colours.insert({picture->color.r, picture->color.g, picture->color.b});
+        const Bounds b = picture->bounds();
+        // inside the portrait view (3 units either side of x = 0)
+        EXPECT_GT(b.min().x, -3.0f);
+        EXPECT_LT(b.max().x, 3.0f);
+        (box->transform.position().x < centre ? left : right).push_back(box->transform.position().x - centre);
+    }
+    EXPECT_EQ(colours.size(), 20u) << "every line has a colour of its own";
+    ASSERT_EQ(left.size(), 10u);
+    ASSERT_EQ(right.size(), 10u);
+    for (size_t k = 0; k < 10; ++k) EXPECT_NEAR(-left[k], right[k], 0.02f) << "the two columns stand alike";
+    const DrawList* list = w.h.engine().Module<Gui>().FrameDrawList();
+    if (list) {
+        for (const DrawCommand& c : *list) {
+            EXPECT_FALSE(c.kind == DrawCommand::Kind::Picture && c.texture && c.texture->name == "line_box")
+                << "no box of the GUI pass over the panels";
         }
     }
-    EXPECT_EQ(boxes, 20);
-    EXPECT_EQ(colours.size(), 20u) << "every line has a colour of its own";
-    for (int i = 1; i <= 20; ++i) EXPECT_TRUE(numbers.count(std::to_string(i))) << i;
 }
 
 TEST(WinningLines, EachWinningLineShowsForOneSecondInLineOrderAndTheCycleStartsOver) {
