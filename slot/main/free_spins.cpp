@@ -52,7 +52,15 @@ void OlvarSlots::AwardFreeSpins() {
 }
 
 Sequence OlvarSlots::ShowBigFreeSpin(int scattersLeft) {
-    if (bigFreeSpins) bigFreeSpins->SetActive(true);
+    if (bigFreeSpins) {
+        // centred on the reel window, which stands a little right of the view's middle
+        if (reelInfo.size() == size_t(kReelCount) && !reelInfo[2].slotOrder.empty() && reelInfo[2].slotOrder.back().sprite) {
+            Vec3 p = bigFreeSpins->transform.position();
+            p.x = reelInfo[2].slotOrder.back().sprite->transform.position().x;
+            bigFreeSpins->transform.SetPosition(p);
+        }
+        bigFreeSpins->SetActive(true);
+    }
     if (numOfSpins) numOfSpins->text = std::to_string(scattersLeft);
     co_await sundral::Wait(kBannerSeconds);
     if (bigFreeSpins) bigFreeSpins->SetActive(false);

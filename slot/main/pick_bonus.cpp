@@ -101,8 +101,19 @@ Sequence OlvarSlots::BonusFade() {
     if (auto* own = gameObject().GetComponent<AudioSource>(); own && own->isPlaying()) own->Stop();
     if (audioInfo.size() > kAnnounceSound && specialAudio)
         if (auto clip = SoundClip(kAnnounceSound)) specialAudio->PlayOneShot(clip);
-    if (bonusInfo.bonusText)
+    if (bonusInfo.bonusText) {
+        // Scatters on the same spin show their banner over the window: the word then stands
+        // above the window, so the two never overlap.
+        if (reelInfo.size() == size_t(kReelCount) && !reelInfo[2].slotOrder.empty() && reelInfo[2].slotOrder.back().sprite) {
+            const Vec3 top = reelInfo[2].slotOrder.back().sprite->transform.position();
+            const bool banner = bigFreeSpins && bigFreeSpins->IsActiveSelf();
+            Vec3 p = bonusInfo.bonusText->transform.position();
+            p.x = top.x;
+            p.y = banner ? top.y + reelInfo[2].slotOrder.back().size.y * 1.25f : top.y - reelInfo[2].slotOrder.back().size.y;
+            bonusInfo.bonusText->transform.SetPosition(p);
+        }
         if (auto* clips = bonusInfo.bonusText->GetComponent<Animation>()) clips->Play("ShowBonusWord");
+    }
     co_await sundral::Wait(kAnnounceSeconds);
 
     // 2. The slot view goes, the chests come.
