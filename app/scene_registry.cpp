@@ -3,6 +3,7 @@
 
 #include "bonus/horserace/horse_race_scene.h"
 #include "bonus/memory/memory_scene.h"
+#include "bonus/wheel/wheel_scene.h"
 #include "core/scene.h"
 #include "examples/showcase.h"
 #include "slot/main/plumtide_scene.h"
@@ -14,6 +15,7 @@ void RegisterScenes(SceneRegistry& registry) {
     registry.Register(std::string(scenes::kShowcase), BuildShowcase);
     registry.Register(std::string(scenes::kMemory), BuildMemoryGame);
     registry.Register(std::string(scenes::kHorseRace), BuildHorseRace);
+    registry.Register(std::string(scenes::kWheel), BuildWheelScene);
 }
 
 }  // namespace sundral
