@@ -236,8 +236,11 @@ void BuildWheelScene(Scene& scene) {
     turnTimer.timerText = timerText;
     timerText.gameObject().SetActive(false);
 
-    UIButton& freeButton = kit.Button(hud, "spinBtnFree", {130, 660, 220, 56}, "FREE SPIN", {}, 24);
-    UIButton& paidButton = kit.Button(hud, "spinBtnPaid", {130, 660, 220, 56}, "", {}, 24);
+    // with both turns offered the two buttons may show together, side by side
+    const bool both = setup.freeTurn && setup.paidTurn;
+    UIButton& freeButton = kit.Button(hud, "spinBtnFree", both ? Rect{24, 660, 210, 56} : Rect{130, 660, 220, 56},
+                                      "FREE SPIN", {}, 24);
+    UIButton& paidButton = kit.Button(hud, "spinBtnPaid", both ? Rect{246, 660, 210, 56} : Rect{130, 660, 220, 56}, "", {}, 24);
     if (auto* label = paidButton.gameObject().transform.Find("Label"))
         if (auto* text = label->gameObject().GetComponent<UIText>()) {
             text->text = "SPIN";
