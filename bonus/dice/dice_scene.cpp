@@ -1,0 +1,202 @@
+// The scene "demoDice": camera, tray (felt, walls, lid), spawn point, the die template, the GUI
+// skin, texts, sounds, the Dice roller, AppDemo and the back button.
+#include "bonus/dice/dice_scene.h"
+
+#include <memory>
+
+#include "bonus/dice/app_demo.h"
+#include "bonus/dice/dice.h"
+#include "bonus/dice/die.h"
+#include "core/audio.h"
+#include "core/camera.h"
+#include "core/engine.h"
+#include "core/mesh.h"
+#include "core/physics3d.h"
+#include "core/resources.h"
+#include "core/sprite.h"
+#include "core/ui.h"
+#include "core/ui_kit.h"
+#include "profile/carriers.h"
+#include "profile/user_data.h"
+#include "profile/user_data_template.h"
+
+namespace sundral {
+
+namespace {
+
+// The scene's draw order: the felt under the dice (meshes sort by depth), then the UI canvas
+// and, last, the GUI pass's start prompt.
+enum DiceDrawOrder : int {
+    kFeltOrder = -10,
+    kDiceOrder = 0,
+    kHudCanvasOrder = 10,
+};
+
+// The tray's inside: x −12 … 12, z −20 … 20, floor at y 0, lid at y 24 (world units).
+constexpr float kTrayHalfWidth = 12;
+constexpr float kTrayHalfDepth = 20;
+constexpr float kTrayHeight = 24;
+constexpr float kWallThickness = 4;
+// the felt picture (520 × 840 px with its wooden border) covers the tray and its rim
+constexpr float kFeltPixelsPerUnit = 20;
+constexpr Vec3 kSpawnPoint{0, 8, 16};
+constexpr Vec3 kCameraPosition{0, 40, 0};
+
+void AddWall(Scene& scene, const char* name, Vec3 centre, Vec3 size) {
+    GameObject& wall = scene.CreateObject(name);
+    wall.transform.localPosition = centre;
+    auto& box = wall.AddComponent<BoxCollider>();
+    box.size = size;
+    box.friction = 0.5f;
+}
+
+void BuildD6(GameObject& die) {
+    die.AddComponent<MeshFilter>().mesh = D6Mesh();
+    auto& renderer = die.AddComponent<MeshRenderer>();
+    renderer.sortingOrder = kDiceOrder;
+    auto& body = die.AddComponent<Rigidbody>();
+    body.mass = 1;
+    auto& box = die.AddComponent<BoxCollider>();
+    box.size = {1, 1, 1};
+    box.friction = 0.6f;
+    box.bounciness = 0.3f;
+    die.AddComponent<Die_d6>();
+}
+
+// A visit that did not come from the slot machine is opened the way the machine opens one.
+void OpenStandaloneVisit(Engine& engine) {
+    if (engine.persistentScene().FindIncludingInactive("UserData(Clone)") ||
+        engine.scene().FindIncludingInactive("UserData(Clone)"))
+        return;
+    UserData& profile = EnsureUserData(engine);
+    MemoryScore(engine.runState).setCoins(0);
+    profile.isMemoryScene = true;
+    profile.inBonusGame = true;
+    profile.inExternalBonusGame = true;
+    for (const Ref<GameObject>& group : {profile.objCoinInfo, profile.objExpInfo, profile.objLevelInfo})
+        if (GameObject* o = group.Get()) o->SetActive(false);
+    engine.log.Info("DICE: started on its own; the visit is opened as the slot machine opens one");
+}
+
+}  // namespace
+
+std::shared_ptr<Mesh> D6Mesh() {
+    static const std::shared_ptr<Mesh> kMesh = [] {
+        auto mesh = std::make_shared<Mesh>();
+        mesh->name = "d6";
+        // each face: its normal, the two axes spanning it as seen from outside, and its pips
+        struct Face {
+            Vec3 n, u, v;
+            int pips;
+        };
+        const Face faces[6] = {
+            {{0, 0, 1}, {-1, 0, 0}, {0, 1, 0}, 1}, {{0, -1, 0}, {1, 0, 0}, {0, 0, -1}, 2},
+            {{-1, 0, 0}, {0, 0, -1}, {0, 1, 0}, 3}, {{1, 0, 0}, {0, 0, 1}, {0, 1, 0}, 4},
+            {{0, 1, 0}, {1, 0, 0}, {0, 0, 1}, 5},   {{0, 0, -1}, {1, 0, 0}, {0, 1, 0}, 6},
+        };
+        std::vector<int> tris;
+        for (const Face& f : faces) {
+            const int base = int(mesh->vertices.size());
+            const Vec3 centre = f.n * 0.5f;
+            // corners top-left, top-right, bottom-right, bottom-left as seen from outside
+            mesh->vertices.push_back(centre - f.u * 0.5f + f.v * 0.5f);
+            mesh->vertices.push_back(centre + f.u * 0.5f + f.v * 0.5f);
+            mesh->vertices.push_back(centre + f.u * 0.5f - f.v * 0.5f);
+            mesh->vertices.push_back(centre - f.u * 0.5f - f.v * 0.5f);
+            // the atlas holds faces 1 2 3 on its top row and 4 5 6 below, v upwards
+            const float u0 = float((f.pips - 1) % 3) / 3, u1 = u0 + 1.0f / 3;
+            const float v1 = 1 - float((f.pips - 1) / 3) / 2, v0 = v1 - 0.5f;
+            for (Vec2 t : {Vec2{u0, v1}, Vec2{u1, v1}, Vec2{u1, v0}, Vec2{u0, v0}}) mesh->uv.push_back(t);
+            for (int k = 0; k < 4; ++k) mesh->colors.push_back(Color::White());
+            tris.insert(tris.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
+        }
+        mesh->SetTriangles(std::move(tris));
+        mesh->RecalculateBounds();
+        mesh->RecalculateNormals();
+        return mesh;
+    }();
+    return kMesh;
+}
+
+const ObjectTemplate& D6Template() {
+    static const ObjectTemplate kTemplate{"d6", BuildD6};
+    return kTemplate;
+}
+
+void BuildDiceScene(Scene& scene) {
+    Engine& engine = scene.engine();
+    Resources& res = engine.Module<Resources>();
+    OpenStandaloneVisit(engine);
+    res.RegisterTemplate("Prefabs/d6", D6Template());
+
+    GameObject& cameraObject = scene.CreateObject("Main Camera");
+    cameraObject.tag = "MainCamera";
+    cameraObject.transform.localPosition = kCameraPosition;
+    // looking straight down, the tray's far end (+z) at the top of the screen
+    cameraObject.transform.localRotation = Quat::Euler(90, 0, 0);
+    auto& camera = cameraObject.AddComponent<Camera>();
+    camera.orthographic = false;
+    camera.fieldOfView = 60;
+    camera.nearClipPlane = 1;
+    camera.farClipPlane = 100;
+    camera.backgroundColor = {0.07f, 0.02f, 0.16f, 1};
+
+    // ---- The tray ---------------------------------------------------------------------------
+    GameObject& felt = scene.CreateObject("Felt");
+    felt.transform.localRotation = Quat::Euler(90, 0, 0);
+    auto& feltPicture = felt.AddComponent<SpriteRenderer>();
+    feltPicture.sprite = res.LoadSprite("sprites/dice/felt.svg", kFeltPixelsPerUnit);
+    feltPicture.sortingOrder = kFeltOrder;
+    const float w = kTrayHalfWidth, d = kTrayHalfDepth, h = kTrayHeight, t = kWallThickness;
+    AddWall(scene, "Floor", {0, -t / 2, 0}, {2 * (w + t), t, 2 * (d + t)});
+    AddWall(scene, "Lid", {0, h + t / 2, 0}, {2 * (w + t), t, 2 * (d + t)});
+    AddWall(scene, "WallLeft", {-w - t / 2, h / 2, 0}, {t, h, 2 * (d + t)});
+    AddWall(scene, "WallRight", {w + t / 2, h / 2, 0}, {t, h, 2 * (d + t)});
+    AddWall(scene, "WallNear", {0, h / 2, -d - t / 2}, {2 * w, h, t});
+    AddWall(scene, "WallFar", {0, h / 2, d + t / 2}, {2 * w, h, t});
+
+    GameObject& spawn = scene.CreateObject("spawnPoint");
+    spawn.transform.localPosition = kSpawnPoint;
+
+    // ---- Sounds -----------------------------------------------------------------------------
+    GameObject& sounds = scene.CreateObject("Sounds");
+    auto& rollAudio = sounds.AddComponent<AudioSource>();
+    rollAudio.clip = res.LoadAudioClip("sounds/dice_roll.wav");
+    rollAudio.playOnAwake = false;
+    auto& winAudio = sounds.AddComponent<AudioSource>();
+    winAudio.clip = res.LoadAudioClip("sounds/win_small.wav");
+    winAudio.playOnAwake = false;
+
+    // ---- The interface ----------------------------------------------------------------------
+    UiKit kit(scene, res);
+    GameObject& hud = kit.Canvas("Hud", kHudCanvasOrder);
+    UIText& startText = kit.Text(hud, "startText", {0, 40, 480, 44}, "ROLL THE DICE", {.size = 32, .color = kit.look().titleColor});
+    UIText& tapHere = kit.Text(hud, "TapHereText", {60, 372, 360, 56}, "TAP TO THROW", {.size = 28});
+    GameObject& end = kit.Canvas("endText", kHudCanvasOrder + 1);
+    kit.Fill(end, "Plaque", {70, 300, 340, 150}, {0.1f, 0.03f, 0.18f, 0.88f}, 18);
+    kit.Text(end, "Won", {70, 310, 340, 44}, "YOU WIN", {.size = 30, .color = kit.look().titleColor});
+    UIText& scoreText = kit.Text(end, "scoreText", {70, 356, 340, 70}, "0", {.size = 52});
+    kit.Text(end, "Coins", {70, 414, 340, 30}, "COINS", {.size = 18});
+    end.SetActive(false);
+
+    // ---- The controllers --------------------------------------------------------------------
+    GameObject& controller = scene.CreateObject("AppDemo");
+    controller.AddComponent<Dice>();
+    auto& app = controller.AddComponent<AppDemo>();
+    app.endText = end;
+    app.startText = startText.gameObject();
+    app.TapHereText = tapHere.gameObject();
+    app.scoreText = scoreText;
+    app.WinAudio = winAudio;
+    app.RollAudio = rollAudio;
+    GUIStyle start;
+    start.name = "startBtn";
+    start.normal.background = res.LoadTexture("sprites/dice/start_prompt.svg");
+    start.fixedHeight = 120;
+    app.skin = GUISkin::Default();
+    app.skin.AddCustomStyle(start);
+
+    kit.Button(hud, "Back", {20, 730, 130, 50}, "BACK", CallByNameOn(app, "Back"), 22);
+}
+
+}  // namespace sundral
