@@ -39,15 +39,17 @@ constexpr float kTrayHeight = 24;
 constexpr float kWallThickness = 4;
 // the felt picture (520 × 840 px with its wooden border) covers the tray and its rim
 constexpr float kFeltPixelsPerUnit = 20;
-constexpr Vec3 kSpawnPoint{0, 8, 16};
+constexpr Vec3 kSpawnPoint{0, 8, 10};
 constexpr Vec3 kCameraPosition{0, 40, 0};
 
-void AddWall(Scene& scene, const char* name, Vec3 centre, Vec3 size) {
+// The floor holds the dice; walls and lid are smooth, so a die cannot lean against them on an
+// edge: it slides down flat.
+void AddWall(Scene& scene, const char* name, Vec3 centre, Vec3 size, float friction) {
     GameObject& wall = scene.CreateObject(name);
     wall.transform.localPosition = centre;
     auto& box = wall.AddComponent<BoxCollider>();
     box.size = size;
-    box.friction = 0.5f;
+    box.friction = friction;
 }
 
 void BuildD6(GameObject& die) {
@@ -148,12 +150,12 @@ void BuildDiceScene(Scene& scene) {
     feltPicture.sprite = res.LoadSprite("sprites/dice/felt.svg", kFeltPixelsPerUnit);
     feltPicture.sortingOrder = kFeltOrder;
     const float w = kTrayHalfWidth, d = kTrayHalfDepth, h = kTrayHeight, t = kWallThickness;
-    AddWall(scene, "Floor", {0, -t / 2, 0}, {2 * (w + t), t, 2 * (d + t)});
-    AddWall(scene, "Lid", {0, h + t / 2, 0}, {2 * (w + t), t, 2 * (d + t)});
-    AddWall(scene, "WallLeft", {-w - t / 2, h / 2, 0}, {t, h, 2 * (d + t)});
-    AddWall(scene, "WallRight", {w + t / 2, h / 2, 0}, {t, h, 2 * (d + t)});
-    AddWall(scene, "WallNear", {0, h / 2, -d - t / 2}, {2 * w, h, t});
-    AddWall(scene, "WallFar", {0, h / 2, d + t / 2}, {2 * w, h, t});
+    AddWall(scene, "Floor", {0, -t / 2, 0}, {2 * (w + t), t, 2 * (d + t)}, 0.6f);
+    AddWall(scene, "Lid", {0, h + t / 2, 0}, {2 * (w + t), t, 2 * (d + t)}, 0);
+    AddWall(scene, "WallLeft", {-w - t / 2, h / 2, 0}, {t, h, 2 * (d + t)}, 0);
+    AddWall(scene, "WallRight", {w + t / 2, h / 2, 0}, {t, h, 2 * (d + t)}, 0);
+    AddWall(scene, "WallNear", {0, h / 2, -d - t / 2}, {2 * w, h, t}, 0);
+    AddWall(scene, "WallFar", {0, h / 2, d + t / 2}, {2 * w, h, t}, 0);
 
     GameObject& spawn = scene.CreateObject("spawnPoint");
     spawn.transform.localPosition = kSpawnPoint;
@@ -180,9 +182,11 @@ void BuildDiceScene(Scene& scene) {
     end.SetActive(false);
 
     // ---- The controllers --------------------------------------------------------------------
+    // AppDemo updates before Dice, so a tap on the very first frame still finds the app-start
+    // roll flag set and counts for nothing
     GameObject& controller = scene.CreateObject("AppDemo");
-    controller.AddComponent<Dice>();
     auto& app = controller.AddComponent<AppDemo>();
+    controller.AddComponent<Dice>();
     app.endText = end;
     app.startText = startText.gameObject();
     app.TapHereText = tapHere.gameObject();
