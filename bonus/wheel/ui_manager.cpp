@@ -99,6 +99,10 @@ void UIManager::Awake() {
             ShowButton(spinBtnFree.Get(), false);
             break;
     }
+    // A paid-only wheel with too few coins for a turn would leave the player no way back (the
+    // collect button shows only after a turn): it is offered at once, carrying nothing.
+    if (spinTurnType == TurnType::PaidOnly && !IsPaidTurnPossible())
+        if (SpinWheel* wheel = Wheel(); wheel && wheel->buttoncollect) wheel->buttoncollect->gameObject().SetActive(true);
     // 5. The two bindings.
     auto call = [self = Ref<UIManager>(this)](void (UIManager::*op)()) {
         return [self, op] {

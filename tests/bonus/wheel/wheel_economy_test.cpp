@@ -83,6 +83,18 @@ TEST(WheelEconomy, APaidPressWithTooFewCoinsDoesNothing) {
     EXPECT_FALSE(w.Shown("_animCost"));
 }
 
+// A paid-only wheel without the coins for a turn offers no turn; the collect button, which the
+// scene shows only after a turn, is offered at once so the player is not held in the scene.
+TEST(WheelEconomy, APaidOnlyWheelTooPoorForATurnStillOffersTheWayBack) {
+    WheelWorld w({.setup = UniformSetup(RewardType::Coin, 500, false, true),
+                  .storeBefore = [](Prefs& p) { p.SetInt("COINS_COUNT", 100); }});
+    w.h.engine().scenes.Register("Plumtide", [](Scene& s) { s.CreateObject("PlumtideProbe"); });
+    EXPECT_TRUE(w.Shown("buttoncollect"));
+    w.Click("buttoncollect");
+    EXPECT_EQ(w.h.engine().scene().name(), "Plumtide");
+    EXPECT_EQ(w.carrier(), 0);
+}
+
 TEST(WheelEconomy, AFreeOnlyVisitGivesOneTurn) {
     WheelWorld w({.setup = UniformSetup(RewardType::Coin, 250, true, false)});
     w.Click("spinBtnFree");
