@@ -65,7 +65,8 @@ void BuildD6(GameObject& die) {
     die.AddComponent<Die_d6>();
 }
 
-// A visit that did not come from the slot machine is opened the way the machine opens one.
+// A visit that did not come from the slot machine is opened the way the machine opens one, so the
+// machine credits it on return; the bonus-game flags of the machine's announcement stay clear.
 void OpenStandaloneVisit(Engine& engine) {
     if (engine.persistentScene().FindIncludingInactive("UserData(Clone)") ||
         engine.scene().FindIncludingInactive("UserData(Clone)"))
@@ -73,8 +74,6 @@ void OpenStandaloneVisit(Engine& engine) {
     UserData& profile = EnsureUserData(engine);
     MemoryScore(engine.runState).setCoins(0);
     profile.isMemoryScene = true;
-    profile.inBonusGame = true;
-    profile.inExternalBonusGame = true;
     for (const Ref<GameObject>& group : {profile.objCoinInfo, profile.objExpInfo, profile.objLevelInfo})
         if (GameObject* o = group.Get()) o->SetActive(false);
     engine.log.Info("DICE: started on its own; the visit is opened as the slot machine opens one");

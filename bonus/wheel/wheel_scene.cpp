@@ -118,7 +118,8 @@ void BuildChunk(Scene& scene, GameObject& parent, int index, const std::shared_p
     }
 }
 
-// A visit that did not come from the slot machine is opened the way the machine opens one.
+// A visit that did not come from the slot machine is opened the way the machine opens one, so the
+// machine credits it on return; the bonus-game flags of the machine's announcement stay clear.
 void OpenStandaloneVisit(Engine& engine) {
     const bool hadProfile = engine.persistentScene().FindIncludingInactive("UserData(Clone)") ||
                             engine.scene().FindIncludingInactive("UserData(Clone)");
@@ -126,8 +127,6 @@ void OpenStandaloneVisit(Engine& engine) {
     UserData& profile = EnsureUserData(engine);
     WheelScore(engine.runState).setCoins(0);
     profile.isWheelScene = true;
-    profile.inBonusGame = true;
-    profile.inExternalBonusGame = true;
     for (const Ref<GameObject>& group : {profile.objCoinInfo, profile.objExpInfo, profile.objLevelInfo})
         if (GameObject* o = group.Get()) o->SetActive(false);
     engine.log.Info("WHEEL: started on its own; the visit is opened as the slot machine opens one");

@@ -231,7 +231,7 @@ TEST(WheelEconomy, StartedOnItsOwnTheSceneOpensTheVisitAsTheSlotMachineDoes) {
     ASSERT_NE(profileObject, nullptr);
     auto* profile = profileObject->GetComponent<UserData>();
     EXPECT_TRUE(profile->isWheelScene);
-    EXPECT_TRUE(profile->inExternalBonusGame);
+    EXPECT_FALSE(profile->inBonusGame) << "the machine's announcement did not run";
     EXPECT_FALSE(profile->objCoinInfo->IsActiveSelf());
     EXPECT_EQ(w.carrier(), 0);
 }
