@@ -28,18 +28,26 @@ namespace {
 // and, last, the GUI pass's start prompt.
 enum DiceDrawOrder : int {
     kFeltOrder = -10,
+    // the walls' inner faces: under any die, which may lie closer to a wall than its middle
+    kWallOrder = -5,
     kDiceOrder = 0,
     kHudCanvasOrder = 10,
 };
 
-// The tray's inside: x −12 … 12, z −20 … 20, floor at y 0, lid at y 24 (world units).
+// The tray's inside: x −12 … 12, z −20 … 20, floor at y 0, lid at y 14 (world units).
 constexpr float kTrayHalfWidth = 12;
 constexpr float kTrayHalfDepth = 20;
-constexpr float kTrayHeight = 24;
+constexpr float kTrayHeight = 14;
 constexpr float kWallThickness = 4;
-// the felt picture (520 × 840 px with its wooden border) covers the tray and its rim
+// the felt (480 × 800 px) covers the floor, the wooden walls (400 × 140 px) their inner faces
 constexpr float kFeltPixelsPerUnit = 20;
-constexpr Vec3 kSpawnPoint{0, 8, 10};
+constexpr float kWallPixelsPerUnit = 10;
+// From the camera the walls' inner faces show up to about 5.4 units above the felt before they
+// leave the screen; they are drawn 6 high (a face reaching far past the screen's edge draws
+// badly in the software renderer).
+constexpr float kWallFaceHeight = 6;
+// the dice are made up to 4 units above or below it, all under the lid
+constexpr Vec3 kSpawnPoint{0, 6, 10};
 constexpr Vec3 kCameraPosition{0, 40, 0};
 
 // The floor holds the dice; walls and lid are smooth, so a die cannot lean against them on an
@@ -155,6 +163,26 @@ void BuildDiceScene(Scene& scene) {
     AddWall(scene, "WallRight", {w + t / 2, h / 2, 0}, {t, h, 2 * (d + t)}, 0);
     AddWall(scene, "WallNear", {0, h / 2, -d - t / 2}, {2 * w, h, t}, 0);
     AddWall(scene, "WallFar", {0, h / 2, d + t / 2}, {2 * w, h, t}, 0);
+    auto wood = res.LoadTexture("sprites/dice/wall.svg");
+    // the inner face of each wall, standing on the felt: {name, centre, turn about y, length}
+    const struct {
+        const char* name;
+        Vec3 centre;
+        float turn;
+        float length;
+    } faces[] = {{"WallLeftFace", {-w, kWallFaceHeight / 2, 0}, -90, 2 * d},
+                 {"WallRightFace", {w, kWallFaceHeight / 2, 0}, 90, 2 * d},
+                 {"WallNearFace", {0, kWallFaceHeight / 2, -d}, 180, 2 * w},
+                 {"WallFarFace", {0, kWallFaceHeight / 2, d}, 0, 2 * w}};
+    for (const auto& face : faces) {
+        GameObject& o = scene.CreateObject(face.name);
+        o.transform.localPosition = face.centre;
+        o.transform.localRotation = Quat::Euler(0, face.turn, 0);
+        o.transform.localScale = {face.length / (400 / kWallPixelsPerUnit), kWallFaceHeight / (140 / kWallPixelsPerUnit), 1};
+        auto& picture = o.AddComponent<SpriteRenderer>();
+        picture.sprite = Sprite::Create(wood, kWallPixelsPerUnit);
+        picture.sortingOrder = kWallOrder;
+    }
 
     GameObject& spawn = scene.CreateObject("spawnPoint");
     spawn.transform.localPosition = kSpawnPoint;

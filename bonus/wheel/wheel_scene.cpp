@@ -222,7 +222,7 @@ void BuildWheelScene(Scene& scene) {
 
     // the prize display: a plaque with "YOU WON" and the collect text, shown when a spin ends
     UIImage& plaque = kit.Fill(hud, "scoreimage", {60, 572, 360, 56}, {0.1f, 0.03f, 0.18f, 0.9f}, 14);
-    UIText& collectText = kit.Text(plaque.gameObject(), "collectText", {150, 0, 200, 56}, " 0 COINS",
+    UIText& collectText = kit.Text(plaque.gameObject(), "collectText", {150, 0, 200, 56}, "",
                                    {.size = 24, .color = {1.0f, 0.89f, 0.48f, 1}, .alignment = TextAnchor::MiddleLeft});
     plaque.gameObject().SetActive(false);
     wheel.scoreimage = plaque.gameObject();

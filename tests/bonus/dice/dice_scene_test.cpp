@@ -146,7 +146,7 @@ TEST(DiceScene, SeededThrowsAllComeToRestInsideTheTrayShowingAFace) {
         w.h.Step(2);
         for (const RollingDie& d : w.registry().allDice) {
             const Vec3 p = d.gameObject->transform.position();
-            EXPECT_TRUE(std::fabs(p.x) < 12 && std::fabs(p.z) < 20 && p.y > 0 && p.y < 24)
+            EXPECT_TRUE(std::fabs(p.x) < 12 && std::fabs(p.z) < 20 && p.y > 0 && p.y < 14)
                 << "seed " << seed << " at " << p.x << ", " << p.y << ", " << p.z;
             EXPECT_TRUE(d.die->value >= 1 && d.die->value <= 6) << "seed " << seed << " value " << d.die->value;
         }
