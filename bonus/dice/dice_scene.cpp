@@ -16,8 +16,7 @@
 #include "core/sprite.h"
 #include "core/ui.h"
 #include "core/ui_kit.h"
-#include "profile/carriers.h"
-#include "profile/user_data.h"
+#include "profile/profile_displays.h"
 #include "profile/user_data_template.h"
 
 namespace sundral {
@@ -73,19 +72,6 @@ void BuildD6(GameObject& die) {
     die.AddComponent<Die_d6>();
 }
 
-// A visit that did not come from the slot machine is opened the way the machine opens one, so the
-// machine credits it on return; the bonus-game flags of the machine's announcement stay clear.
-void OpenStandaloneVisit(Engine& engine) {
-    if (engine.persistentScene().FindIncludingInactive("UserData(Clone)") ||
-        engine.scene().FindIncludingInactive("UserData(Clone)"))
-        return;
-    UserData& profile = EnsureUserData(engine);
-    MemoryScore(engine.runState).setCoins(0);
-    profile.isMemoryScene = true;
-    for (const Ref<GameObject>& group : {profile.objCoinInfo, profile.objExpInfo, profile.objLevelInfo})
-        if (GameObject* o = group.Get()) o->SetActive(false);
-    engine.log.Info("DICE: started on its own; the visit is opened as the slot machine opens one");
-}
 
 }  // namespace
 
@@ -135,7 +121,9 @@ const ObjectTemplate& D6Template() {
 void BuildDiceScene(Scene& scene) {
     Engine& engine = scene.engine();
     Resources& res = engine.Module<Resources>();
-    OpenStandaloneVisit(engine);
+    // played from the slot machine the profile exists already; on its own the scene makes it
+    EnsureUserData(engine);
+    HideProfileDisplaysWhileLoaded(scene);
     res.RegisterTemplate("Prefabs/d6", D6Template());
 
     GameObject& cameraObject = scene.CreateObject("Main Camera");

@@ -23,9 +23,8 @@ const ObjectTemplate& D6Template();
 // 5 at +y, 6 at −z) from the 3 × 2 face atlas of the die's texture.
 std::shared_ptr<Mesh> D6Mesh();
 
-// Builds the scene. Started on its own (no profile in the run), it makes the profile from its
-// template and opens the visit as the slot machine does (the memory carrier at 0, the memory
-// game's flag raised, the profile's displays hidden), so Back() credits the dice on "Plumtide".
+// Builds the scene. Started on its own (no profile in the run) it makes the profile from its
+// template; the profile's displays are kept out of the scene's screen while it is loaded.
 void BuildDiceScene(Scene& scene);
 
 }  // namespace sundral

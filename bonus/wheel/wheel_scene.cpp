@@ -20,8 +20,7 @@
 #include "core/text_mesh.h"
 #include "core/ui.h"
 #include "core/ui_kit.h"
-#include "profile/carriers.h"
-#include "profile/user_data.h"
+#include "profile/profile_displays.h"
 #include "profile/user_data_template.h"
 
 namespace sundral {
@@ -118,26 +117,15 @@ void BuildChunk(Scene& scene, GameObject& parent, int index, const std::shared_p
     }
 }
 
-// A visit that did not come from the slot machine is opened the way the machine opens one, so the
-// machine credits it on return; the bonus-game flags of the machine's announcement stay clear.
-void OpenStandaloneVisit(Engine& engine) {
-    const bool hadProfile = engine.persistentScene().FindIncludingInactive("UserData(Clone)") ||
-                            engine.scene().FindIncludingInactive("UserData(Clone)");
-    if (hadProfile) return;
-    UserData& profile = EnsureUserData(engine);
-    WheelScore(engine.runState).setCoins(0);
-    profile.isWheelScene = true;
-    for (const Ref<GameObject>& group : {profile.objCoinInfo, profile.objExpInfo, profile.objLevelInfo})
-        if (GameObject* o = group.Get()) o->SetActive(false);
-    engine.log.Info("WHEEL: started on its own; the visit is opened as the slot machine opens one");
-}
 
 }  // namespace
 
 void BuildWheelScene(Scene& scene) {
     Engine& engine = scene.engine();
     Resources& res = engine.Module<Resources>();
-    OpenStandaloneVisit(engine);
+    // played from the slot machine the profile exists already; on its own the scene makes it
+    EnsureUserData(engine);
+    HideProfileDisplaysWhileLoaded(scene);
     const SpinWheelSetup& setup = SpinWheelSetup::Instance(engine);
 
     GameObject& cameraObject = scene.CreateObject("WheelCamera");

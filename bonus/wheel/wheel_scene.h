@@ -13,9 +13,8 @@ class Scene;
 
 inline constexpr std::string_view kWheelScene = scenes::kWheel;
 
-// Builds the scene. Started on its own (no profile in the run), it makes the profile from its
-// template and opens the visit as the slot machine does (carrier at 0, the wheel's flag raised,
-// the profile's displays hidden), so collecting credits the prize on "Plumtide".
+// Builds the scene. Started on its own (no profile in the run) it makes the profile from its
+// template; the profile's displays are kept out of the scene's screen while it is loaded.
 void BuildWheelScene(Scene& scene);
 
 }  // namespace sundral

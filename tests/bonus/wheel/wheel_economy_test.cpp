@@ -223,17 +223,19 @@ TEST(WheelEconomy, CollectLoadsPlumtideAndLeavesTheStoredBalanceAsItWas) {
     EXPECT_EQ(w.carrier(), 500);
 }
 
-// Started on its own, the scene opens the visit as the slot machine would: a profile from its
-// template, the carrier at 0 and the wheel's flag raised, the profile's displays hidden.
-TEST(WheelEconomy, StartedOnItsOwnTheSceneOpensTheVisitAsTheSlotMachineDoes) {
+// Started on its own, the scene makes the profile from its template and keeps the profile's
+// displays out of its screen while it is loaded; leaving shows them again.
+TEST(WheelEconomy, StartedOnItsOwnTheSceneMakesTheProfileAndHidesItsDisplaysWhileLoaded) {
     WheelWorld w;
     GameObject* profileObject = w.h.engine().persistentScene().FindIncludingInactive("UserData(Clone)");
     ASSERT_NE(profileObject, nullptr);
     auto* profile = profileObject->GetComponent<UserData>();
-    EXPECT_TRUE(profile->isWheelScene);
-    EXPECT_FALSE(profile->inBonusGame) << "the machine's announcement did not run";
     EXPECT_FALSE(profile->objCoinInfo->IsActiveSelf());
-    EXPECT_EQ(w.carrier(), 0);
+    EXPECT_FALSE(profile->isWheelScene) << "no hand-over: the slot machine did not send the player";
+    w.h.engine().scenes.Register("Plumtide", [](Scene& s) { s.CreateObject("PlumtideProbe"); });
+    w.wheel().Collectbutton();
+    w.h.Step();
+    EXPECT_TRUE(profile->objCoinInfo->IsActiveSelf());
 }
 
 }  // namespace
