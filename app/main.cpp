@@ -25,8 +25,10 @@
 #include "platform/sdl/sdl_surface_backend.h"
 #include "platform/sdl/sdl_window_backend.h"
 #include "app/scene_registry.h"
+#include "bonus/dice/dice_autoplay.h"
 #include "bonus/horserace/horse_race_autoplay.h"
 #include "bonus/memory/memory_autoplay.h"
+#include "bonus/wheel/wheel_autoplay.h"
 #include "slot/main/autoplay.h"
 #include "slot/main/panels.h"
 
@@ -256,6 +258,8 @@ int main(int argc, char** argv) {
         // the bonus games play themselves while their scenes are loaded
         StartMemoryAutoplay(engine);
         StartHorseRaceAutoplay(engine);
+        StartWheelAutoplay(engine);
+        StartDiceAutoplay(engine);
         // the driver ends the run; headless, no last frame is drawn then
         if (options.frames == 0) options.frames = std::numeric_limits<int>::max();
     }

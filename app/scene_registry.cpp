@@ -1,8 +1,10 @@
 // The scene registry: one explicit list, so no scene depends on a static initialiser.
 #include "app/scene_registry.h"
 
+#include "bonus/dice/dice_scene.h"
 #include "bonus/horserace/horse_race_scene.h"
 #include "bonus/memory/memory_scene.h"
+#include "bonus/wheel/wheel_scene.h"
 #include "core/scene.h"
 #include "examples/showcase.h"
 #include "slot/main/plumtide_scene.h"
@@ -14,6 +16,8 @@ void RegisterScenes(SceneRegistry& registry) {
     registry.Register(std::string(scenes::kShowcase), BuildShowcase);
     registry.Register(std::string(scenes::kMemory), BuildMemoryGame);
     registry.Register(std::string(scenes::kHorseRace), BuildHorseRace);
+    registry.Register(std::string(scenes::kWheel), BuildWheelScene);
+    registry.Register(std::string(scenes::kDice), BuildDiceScene);
 }
 
 }  // namespace sundral
