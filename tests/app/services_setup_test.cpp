@@ -15,7 +15,7 @@
 #include "platform/desktop/desktop_notifications.h"
 #include "platform/desktop/house_ads.h"
 #include "platform/sdl/sdl_surface_backend.h"
-#include "tests/platform/temp_folder.h"
+#include "fixtures/temp_folder.h"
 #include "tests/support/scene_harness.h"
 
 namespace sundral {
