@@ -4,7 +4,7 @@
 //
 // Sources: user_data.cpp (creation, frames, coins and experience, pause and quit),
 // user_data_count_up.cpp (the balance display's count-up and its sound),
-// user_data_prefs.cpp (preferences, dates, the reminder, missing-service fallbacks).
+// user_data_prefs.cpp (preferences, dates, the reminder).
 #pragma once
 
 #include <memory>
@@ -197,10 +197,10 @@ public:
     static constexpr int kReminderId = 1;
 
 protected:
-    // The services, with the fallbacks a run without them uses (logged once each).
+    // The engine's services (never missing: a run without its own has the engine's stand-ins).
     Prefs& prefs();
     const Clock& clock();
-    Notifications* notifications();
+    Notifications& notifications();
     // The profile object's audio player, or nullptr.
     AudioSource* soundSource();
     // Sound entry `index` as a clip, or nullptr (missing entry or file).
@@ -226,11 +226,6 @@ private:
     bool created_ = false;
     // the coin label's own font size, taken the first time it is filled
     int coinFontSize_ = 0;
-    std::unique_ptr<Prefs> memoryPrefs_;
-    SystemClock systemClock_;
-    bool warnedPrefs_ = false;
-    bool warnedClock_ = false;
-    bool warnedNotifications_ = false;
     bool warnedSounds_ = false;
 };
 

@@ -22,10 +22,7 @@ constexpr size_t kBonusSymbol = 9;
 // How long a symbol boost runs, seconds.
 constexpr float kSymbolBoostSeconds = 120;
 
-bool Online(const Engine& engine) {
-    const Device* device = engine.services.device.get();
-    return device && device->IsInternetReachable();
-}
+bool Online(const Engine& engine) { return engine.services.device->IsInternetReachable(); }
 
 bool IsFrequency(int value) {
     return value >= int(Frequency::MostCommon) && value <= int(Frequency::Rare);

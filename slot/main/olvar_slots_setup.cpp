@@ -160,7 +160,7 @@ void OlvarSlots::Start() {
 
     // 6.
     slotCamera = engine().Find("SlotCamera");
-    if (Device* device = engine().services.device.get()) device->SetKeepScreenAwake(true);
+    engine().services.device->SetKeepScreenAwake(true);
 
     // 7. The size of one cell, for the highlight squares.
     if (!reelInfo.empty() && !reelInfo[0].slotOrder.empty()) {
