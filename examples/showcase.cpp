@@ -69,7 +69,7 @@ void BuildWorld(Scene& scene, Showcase& show, Resources& res) {
     cam.transform.localPosition = {0, 0, -10};
     Camera& c = cam.AddComponent<Camera>();
     c.orthographicSize = 5;
-    c.aspect = 0.5859375f;
+    c.aspect = kPortraitAspect;
     c.backgroundColor = {0.06f, 0.04f, 0.1f, 1};
     show.mainCamera = c;
 
@@ -160,7 +160,7 @@ void BuildWorld(Scene& scene, Showcase& show, Resources& res) {
     Camera& c3 = cam3.AddComponent<Camera>();
     c3.orthographic = false;
     c3.fieldOfView = 40;
-    c3.aspect = 0.5859375f;
+    c3.aspect = kPortraitAspect;
     c3.depth = 1;
     c3.clearFlags = CameraClearFlags::Depth;
 

@@ -32,6 +32,18 @@ public:
     UserData();
     ~UserData() override;
 
+    // ---- Fixed timings, seconds (each has this one home) -----------------------------------
+    // between two free bonuses
+    static constexpr int kFreeBonusPeriodSeconds = 10800;
+    // until, and between, bonus reminders
+    static constexpr int kNotificationPeriodSeconds = 172800;
+    // between two free-bonus checks
+    static constexpr float kFreeBonusCheckSeconds = 5;
+    // the check clock at creation, so the first check comes 0.4 s after it
+    static constexpr float kFirstFreeBonusCheckAt = 4.6f;
+    // how long the double-win payout boost runs
+    static constexpr float kDoubleWinPayoutSeconds = 300;
+
     // ---- Displays (set by the profile's template, or by a scene) -----------------------------
     Ref<TextMesh> coinText;
     Ref<TextMesh> levelText;
@@ -106,7 +118,7 @@ public:
     // seconds left of the more-bonus boost; counted down by the slot machine in its scene
     float moreBonusTimer = 0;
     // seconds since the last free-bonus check
-    float intervalTimer = 4.6f;
+    float intervalTimer = kFirstFreeBonusCheckAt;
     // the bonus symbol's frequency saved while the more-bonus boost runs
     int tempBonusFrequency = 0;
     bool isMoreBonus = false;
@@ -141,9 +153,9 @@ public:
     // the stored text of the last date read or written by the time operations
     std::string lastFreeBonus;
     // seconds between free bonuses
-    int freeBonusPeriod = 10800;
+    int freeBonusPeriod = kFreeBonusPeriodSeconds;
     // seconds until, and between, bonus reminders
-    int notificationPeriod = 172800;
+    int notificationPeriod = kNotificationPeriodSeconds;
 
     // the ads manager (ads/), attached to the profile object at creation once it exists
     Ref<Behaviour> ads;

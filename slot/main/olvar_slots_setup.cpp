@@ -23,8 +23,6 @@ namespace sundral {
 
 namespace {
 
-// The aspect every portrait scene fixes on its camera (600 : 1024).
-constexpr float kPortraitAspect = 0.5859375f;
 // Strips hold at least the three cells of the window and never more than this many cells, so a
 // wild value of iconsPerReel can neither index outside a strip nor exhaust memory.
 constexpr int kMaxStripLength = 1000;

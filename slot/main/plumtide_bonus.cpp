@@ -171,7 +171,7 @@ void BuildChestGame(Scene& scene, Resources& res, const BonusInfo& bonus) {
         auto& camera = eye.AddComponent<Camera>();
         camera.orthographic = true;
         camera.orthographicSize = 5.12f;
-        camera.aspect = 0.5859375f;
+        camera.aspect = kPortraitAspect;
         camera.depth = -1;
         camera.backgroundColor = {0.02f, 0.08f, 0.12f, 1};
         eye.AddComponent<AudioSource>().playOnAwake = false;

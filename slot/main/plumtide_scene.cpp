@@ -200,7 +200,7 @@ void BuildPlumtide(Scene& scene) {
     auto& camera = cameraObject.AddComponent<Camera>();
     camera.orthographic = true;
     camera.orthographicSize = 5.12f;
-    camera.aspect = 0.5859375f;
+    camera.aspect = kPortraitAspect;
     camera.backgroundColor = {0.07f, 0.02f, 0.16f, 1};
 
     GameObject& background = scene.CreateObject("Classic Background");
