@@ -1,6 +1,7 @@
 // The paylines' drawings of the scene "Plumtide": made hidden, in the shape the machine draws
 // (slot/shared/paylines.h), sorted over the reel frame so a line crosses the window's edges visibly.
 #include "slot/main/plumtide_paylines.h"
+#include "slot/main/plumtide_draw_order.h"
 
 #include "core/line_renderer.h"
 #include "core/scene.h"
@@ -9,20 +10,13 @@
 
 namespace sundral {
 
-namespace {
-
-// over the reel frame (12), under the highlight squares the machine makes (15)
-constexpr int kPaylineOrder = 14;
-
-}  // namespace
-
 void BuildPlumtidePaylines(Scene& scene, const MachineConfig& config) {
     GameObject& root = scene.CreateObject("Paylines");
     for (const LineInfo& line : config.linesInfo.lineInfo) {
         if (line.lineParent.empty() || scene.FindIncludingInactive(line.lineParent)) continue;
         GameObject& drawing = machine::MakeLineDrawing(scene, line.lineParent, &root);
         for (int piece = machine::kLeadIn; piece < machine::kLineSegmentCount; ++piece)
-            if (LineRenderer* drawer = machine::LineDrawingPiece(drawing, piece)) drawer->sortingOrder = kPaylineOrder;
+            if (LineRenderer* drawer = machine::LineDrawingPiece(drawing, piece)) drawer->sortingOrder = plumtide::kPayline;
     }
 }
 
