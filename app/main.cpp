@@ -162,9 +162,9 @@ void RememberWindow(Engine& engine, const SdlWindowBackend& window) {
 void ConnectWindowMode(Engine& engine, SdlWindowBackend& window) {
     engine.runState.Get<WindowModeHook>().setFullscreen = [&window](bool fullscreen) { window.SetFullscreen(fullscreen); };
     window.onFullscreenToggled = [&engine](bool fullscreen) {
-        PlayerSettings settings = LoadPlayerSettings(engine.services.prefs.get());
+        PlayerSettings settings = LoadPlayerSettings(*engine.services.prefs);
         settings.fullscreen = fullscreen;
-        StorePlayerSettings(engine.services.prefs.get(), settings);
+        StorePlayerSettings(*engine.services.prefs, settings);
     };
 }
 
