@@ -1,5 +1,6 @@
 # The two commands of the README: `make run` and `make test`. Both install what is missing,
-# configure and build first. `make test-asan` runs the suite under ASan and UBSan.
+# configure and build first; `make test` runs the layer check (scripts/check-layers) before the
+# suite. `make test-asan` runs the suite under ASan and UBSan.
 BUILD_DIR   ?= build
 ASAN_DIR    ?= build-asan
 JOBS        ?= $(shell nproc)
@@ -7,7 +8,7 @@ WERROR      ?= OFF
 CMAKE_FLAGS ?=
 ARGS        ?=
 
-.PHONY: all deps configure build run test test-asan bench clean
+.PHONY: all deps configure build run check-layers test test-asan bench clean
 
 all: build
 
@@ -23,7 +24,11 @@ build: configure
 run: build
 	./$(BUILD_DIR)/app/sundral $(ARGS)
 
-test: build
+# an include against the layers of docs/ARCHITECTURE.md fails here with its file and line
+check-layers:
+	./scripts/check-layers
+
+test: check-layers build
 	SDL_AUDIODRIVER=dummy ctest --test-dir $(BUILD_DIR) --output-on-failure -j $(JOBS)
 
 test-asan: deps

@@ -5,6 +5,7 @@
 #include <chrono>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <limits>
 #include <optional>
@@ -15,6 +16,7 @@
 #include <CLI/CLI.hpp>
 
 #include "app/services_setup.h"
+#include "core/assert.h"
 #include "core/audio.h"
 #include "core/data_dir.h"
 #include "core/engine.h"
@@ -70,6 +72,24 @@ void InstallStopHandlers() {
     sigaction(SIGINT, &action, nullptr);
     sigaction(SIGTERM, &action, nullptr);
 }
+
+// A programmer error in the game: written to the log (the file keeps it), said on the console,
+// and the program stops; it does not save, since the state it would save is in doubt.
+class AssertsToLog {
+public:
+    AssertsToLog(Log& log, std::filesystem::path dataDir) {
+        SetAssertHandler([&log, dataDir = std::move(dataDir)](const AssertFailure& failure) {
+            log.Error(DescribeAssert(failure));
+            std::fprintf(stderr, "sundral: stopped by an internal error; the log in %s has the details\n",
+                         dataDir.string().c_str());
+            std::fflush(stderr);
+            std::abort();
+        });
+    }
+    ~AssertsToLog() { SetAssertHandler({}); }
+    AssertsToLog(const AssertsToLog&) = delete;
+    AssertsToLog& operator=(const AssertsToLog&) = delete;
+};
 
 // Parses the command line; an error is one GNU-style message and exit status 2.
 std::optional<int> ParseCommandLine(CLI::App& app, int argc, char** argv) {
@@ -144,9 +164,9 @@ void RememberWindow(Engine& engine, const SdlWindowBackend& window) {
 void ConnectWindowMode(Engine& engine, SdlWindowBackend& window) {
     engine.runState.Get<WindowModeHook>().setFullscreen = [&window](bool fullscreen) { window.SetFullscreen(fullscreen); };
     window.onFullscreenToggled = [&engine](bool fullscreen) {
-        PlayerSettings settings = LoadPlayerSettings(engine.services.prefs.get());
+        PlayerSettings settings = LoadPlayerSettings(*engine.services.prefs);
         settings.fullscreen = fullscreen;
-        StorePlayerSettings(engine.services.prefs.get(), settings);
+        StorePlayerSettings(*engine.services.prefs, settings);
     };
 }
 
@@ -236,6 +256,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     Engine engine(config);
+    const AssertsToLog assertsToLog(engine.log, dataDir);
     // everything goes to the log file; the console gets warnings and errors unless asked
     engine.log.SetStderrLevel(options.verbose ? LogLevel::Info : LogLevel::Warning);
     if (!lockError.empty()) engine.log.Warning("SAVE: " + lockError);
@@ -252,7 +273,7 @@ int main(int argc, char** argv) {
     if (!services) return 2;
     if (options.showAd) ShowHouseAdWhenLoaded(engine, services->houseAds, *ParseHouseAdKind(*options.showAd));
     // the window mode chosen in the settings panel, unless the command line names one
-    if (!windowedFlag && !options.fullscreen) options.fullscreen = LoadPlayerSettings(engine.services.prefs.get()).fullscreen;
+    if (!windowedFlag && !options.fullscreen) options.fullscreen = LoadPlayerSettings(*engine.services.prefs).fullscreen;
     if (options.autoplay > 0) {
         StartAutoplay(engine, {.spins = options.autoplay});
         // the bonus games play themselves while their scenes are loaded
@@ -280,7 +301,6 @@ int main(int argc, char** argv) {
     if (!options.headless && window) {
         if (auto mixer = SdlMixerAudio::Open(engine.log)) engine.services.audio = mixer;
     }
-    if (!engine.services.audio) engine.services.audio = std::make_shared<HeadlessAudio>(engine);
 
     int rc = window ? RunWindow(engine, options, *services, window, start)
                     : RunHeadless(engine, options, *services, options.screenshot.value_or(dataDir / "sundral-screenshot.png"));

@@ -109,9 +109,7 @@ float HeadlessAudio::VolumeOf(uint64_t voice) const {
 // [SECTION] Audio player ---------------------------------------------------------------------------
 
 Audio& AudioSource::backend() const {
-    Engine& e = engine();
-    if (e.services.audio) return *e.services.audio;
-    return e.Module<HeadlessAudio>();
+    return *engine().services.audio;
 }
 
 float AudioSource::EffectiveVolume() const {

@@ -80,7 +80,8 @@ private:
 
 enum class AudioRolloffMode { Logarithmic, Linear, Custom };
 
-// An audio player on an object. With services.audio unset it plays on the engine's HeadlessAudio.
+// An audio player on an object; it plays on services.audio (the engine's HeadlessAudio until the
+// program sets a device's).
 class AudioSource : public Behaviour {
 public:
     std::shared_ptr<AudioClip> clip;

@@ -15,6 +15,10 @@ struct Ray {
     Vec3 GetPoint(float distance) const { return origin + direction * distance; }
 };
 
+// The aspect of a portrait phone screen (600 : 1024) that portrait scenes fix on their cameras,
+// so every phone shows the same view, letterboxed.
+inline constexpr float kPortraitAspect = 600.0f / 1024.0f;
+
 enum class TransparencySortMode { Default, Perspective, Orthographic };
 enum class CameraClearFlags { SolidColor, Depth, Nothing };
 

@@ -7,7 +7,11 @@
 // [SECTION] Behaviours: awake, sequences, invokes
 #include "core/engine.h"
 
+#include "core/assert.h"
+#include "core/audio.h"
+#include "core/clock.h"
 #include "core/http.h"
+#include "core/null_services.h"
 
 #include <algorithm>
 #include <chrono>
@@ -41,6 +45,21 @@ Engine::Engine(EngineConfig config) : screen(config.screen), config_(std::move(c
     random.Seed(seed);
     persistent_ = std::make_unique<Scene>(*this, "DontDestroyOnLoad");
     scene_ = std::make_unique<Scene>(*this, "");
+
+    // Every role has a service from the start (core/null_services.h); the program and tests put
+    // their own in place. The headless audio is also the engine's HeadlessAudio module.
+    services.prefs = std::make_shared<MemoryPrefs>();
+    services.http = std::make_shared<NullHttp>();
+    services.clock = std::make_shared<SystemClock>();
+    services.device = std::make_shared<NullDevice>(*this);
+    services.notifications = std::make_shared<NullNotifications>();
+    auto headlessAudio = std::make_shared<HeadlessAudio>(*this);
+    modules_.emplace(typeid(HeadlessAudio), headlessAudio);
+    moduleOrder_.push_back(typeid(HeadlessAudio));
+    services.audio = std::move(headlessAudio);
+    services.bannerAds = std::make_shared<NullBannerInterstitialSdk>();
+    services.mediationAds = std::make_shared<NullMediationSdk>();
+    services.videoAds = std::make_shared<NullVideoAdSdk>();
 }
 
 Engine::~Engine() {
@@ -106,10 +125,22 @@ void Engine::CallHook(Behaviour& b, const char* hook, Fn&& fn) {
 //      made during this phase starts next frame);
 //   4. due deferred calls (Invoke), then the sequences whose wait is over;
 //   5. LateUpdate;
-//   6. a requested scene load: everything not kept across loads is destroyed, the new scene built;
+//   6. a requested scene load: the new scene is built aside; once its builder has returned,
+//      everything of the old scene not kept across loads is destroyed and the new scene's
+//      behaviours wake (a builder that throws is logged and the old scene runs on);
 //   7. objects marked for destruction are destroyed;
 //   8. the backend renders the cameras, runs the GUI pass, draws the retained UI and presents.
 void Engine::Step(float deltaTime, bool draw) {
+    SUNDRAL_ASSERT(!inFrame_, "Engine::Step was called from inside a frame");
+    SUNDRAL_ASSERT(services.prefs && services.http && services.device && services.notifications && services.audio &&
+                       services.clock && services.bannerAds && services.mediationAds && services.videoAds,
+                   "a service was replaced by nothing; put a stand-in of core/null_services.h in its place");
+    inFrame_ = true;
+    // cleared however the frame ends (a test's assert handler throws out of it)
+    struct FrameEnd {
+        bool& inFrame;
+        ~FrameEnd() { inFrame = false; }
+    } frameEnd{inFrame_};
     auto frameStart = SteadyClock::now();
     time.deltaTime = std::clamp(deltaTime, 0.0f, time.maximumDeltaTime);
     time.time += time.deltaTime;
@@ -118,7 +149,7 @@ void Engine::Step(float deltaTime, bool draw) {
     auto t = SteadyClock::now();
     if (backend_) backend_->PollEvents(*this);
     input.BeginFrame();
-    if (services.http) services.http->Poll();
+    services.http->Poll();
     for (auto& update : serviceUpdates) update(time.deltaTime);
     profile.events = MicrosSince(t);
 
@@ -250,16 +281,24 @@ void Engine::RunSequences() {
         SequenceEntry& e = *sequences_[i];
         if (e.stopped) continue;
         e.running = true;
-        bool done = false;
-        try {
-            done = e.sequence.Tick();
-        } catch (...) {
-            done = true;
-        }
+        const bool done = e.sequence.Tick();
         e.running = false;
-        if (done) e.stopped = true;
+        if (done) {
+            e.stopped = true;
+            LogSequenceFailure(e);
+        }
     }
     std::erase_if(sequences_, [](const auto& e) { return e->stopped; });
+}
+
+// A sequence's failure, said once and with its owner, as a hook's is.
+void Engine::LogSequenceFailure(const SequenceEntry& e) {
+    const auto& failure = e.sequence.failure();
+    if (!failure) return;
+    // the owner is cleared when it was destroyed during the sequence's own step
+    const std::string who = e.owner ? std::string(e.owner->ClassName()) + " on " + e.owner->gameObject().name
+                                    : std::string("a destroyed behaviour");
+    log.Error("ENGINE: " + who + " failed in " + std::string(failure->where) + ": " + failure->what);
 }
 
 void Engine::RunLateUpdates() {
@@ -314,28 +353,50 @@ bool Engine::LoadScene(std::string_view name) {
 }
 
 bool Engine::LoadSceneNow(std::string_view name) {
+    SUNDRAL_ASSERT(!inFrame_, "LoadSceneNow was called during a frame; LoadScene swaps at the frame's end");
     if (!LoadScene(name)) return false;
-    RunSceneLoad();
+    const bool built = RunSceneLoad();
     RunDestroys();
-    return true;
+    return built;
 }
 
-void Engine::RunSceneLoad() {
-    if (!requestedScene_) return;
+bool Engine::RunSceneLoad() {
+    if (!requestedScene_) return true;
     std::string name = std::move(*requestedScene_);
     requestedScene_.reset();
     const SceneRegistry::Builder* builder = scenes.Find(name);
-    if (!builder) return;
-    UnloadScene(*scene_);
-    scene_ = std::make_unique<Scene>(*this, name);
-    physicsAccumulator_ = 0;
-    pointerTarget_.Reset();
-    ConstructionScope scope(*this);
+    if (!builder) return false;
+
+    // The new scene is built aside: while its builder runs it is the current scene (objects
+    // the builder makes, copies and look-ups go there), and the old one waits whole. Its
+    // behaviours wake only once the builder has returned and the old scene has gone.
+    std::unique_ptr<Scene> old = std::exchange(scene_, std::make_unique<Scene>(*this, name));
+    const size_t firstAwake = awakeQueue_.size();
+    std::string failure;
+    ++constructionDepth_;
     try {
         (*builder)(*scene_);
     } catch (const std::exception& e) {
-        log.Error("SCENE: building " + name + " failed: " + e.what());
+        failure = e.what();
+    } catch (...) {
+        failure = "an exception that is not a std::exception";
     }
+    --constructionDepth_;
+
+    if (!failure.empty()) {
+        // The half-built scene goes before anything in it woke; the old one runs on.
+        std::unique_ptr<Scene> broken = std::exchange(scene_, std::move(old));
+        UnloadScene(*broken);
+        awakeQueue_.erase(awakeQueue_.begin() + long(std::min(firstAwake, awakeQueue_.size())), awakeQueue_.end());
+        log.Error("SCENE: building " + name + " failed: " + failure + "; staying in " + scene_->name());
+        return false;
+    }
+    UnloadScene(*old);
+    old.reset();
+    physicsAccumulator_ = 0;
+    pointerTarget_.Reset();
+    if (constructionDepth_ == 0) FlushAwakes();
+    return true;
 }
 
 void Engine::UnloadScene(Scene& s) { s.DestroyAllObjects(); }
@@ -354,6 +415,7 @@ void Engine::DontDestroyOnLoad(GameObject& object) {
 // [SECTION] Objects: instantiate, destroy, look-ups ------------------------------------------------
 
 GameObject& Engine::Instantiate(const ObjectTemplate& source, Vec3 position, Quat rotation, GameObject* parent) {
+    SUNDRAL_ASSERT(!parent || &parent->engine() == this, "a copy was parented to an object of another engine");
     // The copy is awake when Instantiate returns, even inside a scene builder or another Awake:
     // callers read the copy's state at once (the profile made by the slot machine).
     size_t mark = awakeQueue_.size();
@@ -375,6 +437,7 @@ void Engine::MarkPendingDestroy(GameObject& object) {
 }
 
 void Engine::Destroy(GameObject& object, float delay) {
+    SUNDRAL_ASSERT(&object.engine() == this, "an object of another engine was destroyed");
     if (delay > 0) {
         delayedDestroys_.push_back({Ref<GameObject>(object), {}, time.time + delay});
         return;
@@ -385,6 +448,7 @@ void Engine::Destroy(GameObject& object, float delay) {
 }
 
 void Engine::Destroy(Component& component, float delay) {
+    SUNDRAL_ASSERT(&component.engine() == this, "a component of another engine was destroyed");
     if (delay > 0) {
         delayedDestroys_.push_back({{}, Ref<Component>(component), time.time + delay});
         return;
@@ -453,10 +517,10 @@ void Engine::RegisterBehaviour(Behaviour& b) {
 }
 
 void Engine::UnregisterBehaviour(Behaviour& b) {
-    if (b.slot_ < behaviours_.size() && behaviours_[b.slot_] == &b) {
-        behaviours_[b.slot_] = nullptr;
-        behavioursHaveHoles_ = true;
-    }
+    SUNDRAL_ASSERT(b.slot_ < behaviours_.size() && behaviours_[b.slot_] == &b,
+                   "a behaviour was unregistered that the engine does not hold");
+    behaviours_[b.slot_] = nullptr;
+    behavioursHaveHoles_ = true;
 }
 
 size_t Engine::BehaviourCount() const {
@@ -496,6 +560,7 @@ void Engine::DoAwake(Behaviour& b) {
 }
 
 uint64_t Engine::AddSequence(Behaviour& owner, Sequence sequence) {
+    SUNDRAL_ASSERT(&owner.engine() == this, "a sequence was started for a behaviour of another engine");
     auto entry = std::make_unique<SequenceEntry>(SequenceEntry{&owner, nextSequenceId_++, std::move(sequence)});
     SequenceEntry& e = *entry;
     uint64_t id = e.id;
@@ -504,7 +569,10 @@ uint64_t Engine::AddSequence(Behaviour& owner, Sequence sequence) {
     e.running = true;
     e.sequence.Begin(*this);
     e.running = false;
-    if (e.sequence.IsDone()) e.stopped = true;
+    if (e.sequence.IsDone()) {
+        e.stopped = true;
+        LogSequenceFailure(e);
+    }
     return id;
 }
 

@@ -52,7 +52,9 @@ public:
 };
 
 // Services reached through the engine; each is an interface with a real implementation and,
-// where tests need one, a recording or scripted one. Empty until the program or test sets them.
+// where tests need one, a recording or scripted one. None is ever empty: the engine starts with
+// the stand-ins of core/null_services.h (HeadlessAudio for sound), and the program or a test
+// replaces them (never with nullptr; Step asserts it).
 struct Services {
     std::shared_ptr<Prefs> prefs;
     std::shared_ptr<Http> http;
@@ -65,7 +67,8 @@ struct Services {
     std::shared_ptr<BannerInterstitialSdk> bannerAds;
     std::shared_ptr<MediationSdk> mediationAds;
     std::shared_ptr<VideoAdSdk> videoAds;
-    // the service settings in force (built-in file, data-folder file, command-line overrides)
+    // the service settings in force (built-in file, data-folder file, command-line overrides);
+    // data, not a role: empty in a run the program did not set up (tests, tools)
     std::shared_ptr<const ServiceSettings> settings;
 };
 
@@ -142,9 +145,12 @@ public:
 
     // Scenes ------------------------------------------------------------------------------------
     // Asks for `name` to replace the current scene at the end of this frame. An unknown name is
-    // logged as an error and the current scene is kept (returns false).
+    // logged as an error and the current scene is kept (returns false). The new scene is built
+    // aside and swapped in only when its builder returns; a builder that throws is logged with
+    // the scene's name and leaves the current scene running.
     bool LoadScene(std::string_view name);
-    // Replaces the current scene at once; only between frames (program start, tests).
+    // Replaces the current scene at once; only between frames (program start, tests). False
+    // for an unknown name or a builder that threw (the current scene is kept).
     bool LoadSceneNow(std::string_view name);
     Scene& scene() const { return *scene_; }
     // Where objects kept across scene loads live.
@@ -238,10 +244,12 @@ private:
     void RunInvokes();
     void RunSequences();
     void RunLateUpdates();
-    void RunSceneLoad();
+    // the requested load, if any; false when it failed (the current scene is kept)
+    bool RunSceneLoad();
     void RunDestroys();
     void MarkPendingDestroy(GameObject& object);
     void UnloadScene(Scene& s);
+    void LogSequenceFailure(const SequenceEntry& entry);
     template <class Fn>
     void CallHook(Behaviour& b, const char* hook, Fn&& fn);
 
@@ -275,6 +283,8 @@ private:
 
     Ref<GameObject> pointerTarget_;
     double physicsAccumulator_ = 0;
+    // inside Step (Step and LoadSceneNow are not for hooks)
+    bool inFrame_ = false;
     bool paused_ = false;
     bool quitRequested_ = false;
     bool shutDown_ = false;

@@ -10,6 +10,7 @@
 #include <typeinfo>
 #include <vector>
 
+#include "core/assert.h"
 #include "core/math.h"
 
 namespace sundral {
@@ -28,7 +29,7 @@ public:
     Object& operator=(const Object&) = delete;
     virtual ~Object() = default;
 
-    // False once Destroy has been asked for (the object still exists until the end of the frame).
+    // True once Destroy has been asked for (the object still exists until the end of the frame).
     bool IsPendingDestroy() const { return pendingDestroy_; }
 
 protected:
@@ -40,7 +41,9 @@ protected:
     bool pendingDestroy_ = false;
 };
 
-// A checked reference: reads as empty once the target has been destroyed.
+// A checked reference: reads as empty once the target has been destroyed. Get() and the bool
+// test are for code that expects the target may be gone; -> and * are for code that knows it
+// lives, and dereferencing an empty or expired Ref through them is a programmer error (assert).
 template <class T>
 class Ref {
 public:
@@ -57,8 +60,8 @@ public:
     T* Get() const { return token_.expired() ? nullptr : ptr_; }
     bool IsValid() const { return !token_.expired() && ptr_ != nullptr; }
     explicit operator bool() const { return IsValid(); }
-    T* operator->() const { return Get(); }
-    T& operator*() const { return *Get(); }
+    T* operator->() const { return Checked(); }
+    T& operator*() const { return *Checked(); }
     bool operator==(const Ref& o) const { return Get() == o.Get(); }
     bool operator==(const T* p) const { return Get() == p; }
     void Reset() {
@@ -67,6 +70,11 @@ public:
     }
 
 private:
+    T* Checked() const {
+        T* target = Get();
+        SUNDRAL_ASSERT(target != nullptr, "an empty or destroyed object was dereferenced through a Ref");
+        return target;
+    }
     std::weak_ptr<const char> token_;
     T* ptr_ = nullptr;
 };

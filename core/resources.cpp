@@ -137,7 +137,7 @@ std::shared_ptr<AudioClip> Resources::LoadAudioClip(std::string_view path) {
     } else {
         engine_.log.Warning("RESOURCES: " + file->string() + " is not a WAV or OGG file; it stays silent");
     }
-    if (engine_.services.audio) engine_.services.audio->Prepare(*clip);
+    engine_.services.audio->Prepare(*clip);
     clips_.emplace(std::string(path), clip);
     return clip;
 }

@@ -11,18 +11,25 @@ namespace {
 // Float frame times summed into a double drift by far less than this; a wait that is due
 // within it counts as due, so a 0.1 s wait at 60 fps never slips to a seventh frame.
 constexpr double kDueEpsilon = 1e-4;
-}  // namespace
 
-void Sequence::promise_type::unhandled_exception() {
-    if (!engine) return;
+// Thrown through the nested ticks when a wait's own test fails; not an exception of the game's.
+struct WaitFailed {
+    std::string_view where;
+    std::exception_ptr exception;
+};
+
+std::string Describe(const std::exception_ptr& exception) {
     try {
-        std::rethrow_exception(std::current_exception());
+        std::rethrow_exception(exception);
     } catch (const std::exception& e) {
-        engine->log.Error(std::string("ENGINE: a sequence ended with an exception: ") + e.what());
+        return e.what();
     } catch (...) {
-        engine->log.Error("ENGINE: a sequence ended with an unknown exception");
+        return "an exception that is not a std::exception";
     }
 }
+}  // namespace
+
+void Sequence::promise_type::unhandled_exception() { failure = std::current_exception(); }
 
 void Sequence::promise_type::BeginSuspend(WaitKind kind) {
     wait = kind;
@@ -43,6 +50,7 @@ Sequence::promise_type::Suspend Sequence::promise_type::await_transform(WaitNext
 Sequence::promise_type::Suspend Sequence::promise_type::await_transform(WaitUntil w) {
     BeginSuspend(WaitKind::Predicate);
     predicate = std::move(w.predicate);
+    predicateKind = "Until predicate";
     return {};
 }
 
@@ -52,6 +60,7 @@ bool Sequence::promise_type::ChildAwaiter::await_ready() {
     child.promise().engine = parent->engine;
     child.resume();
     if (child.done()) {
+        parent->childFailure = child.promise().failure;
         child.destroy();
         child = {};
         return true;
@@ -65,9 +74,25 @@ void Sequence::Begin(Engine& engine) {
     if (!handle_ || handle_.done()) return;
     handle_.promise().engine = &engine;
     handle_.resume();
+    TakeBodyFailure();
 }
 
-bool Sequence::Tick() { return !handle_ || TickHandle(handle_); }
+bool Sequence::Tick() {
+    if (!handle_ || failure_) return true;
+    try {
+        if (!TickHandle(handle_)) return false;
+    } catch (const WaitFailed& failed) {
+        failure_ = SequenceFailure{failed.where, Describe(failed.exception)};
+        return true;
+    }
+    TakeBodyFailure();
+    return true;
+}
+
+void Sequence::TakeBodyFailure() {
+    if (handle_ && handle_.done() && handle_.promise().failure && !failure_)
+        failure_ = SequenceFailure{"sequence", Describe(handle_.promise().failure)};
+}
 
 bool Sequence::TickHandle(Handle h) {
     if (h.done()) return true;
@@ -82,12 +107,21 @@ bool Sequence::TickHandle(Handle h) {
         case WaitKind::Frame:
             if (t.frameCount <= p.suspendFrame) return false;
             break;
-        case WaitKind::Predicate:
-            if (t.frameCount <= p.suspendFrame || !p.predicate()) return false;
+        case WaitKind::Predicate: {
+            if (t.frameCount <= p.suspendFrame) return false;
+            bool ready = false;
+            try {
+                ready = p.predicate();
+            } catch (...) {
+                throw WaitFailed{p.predicateKind, std::current_exception()};
+            }
+            if (!ready) return false;
             p.predicate = nullptr;
             break;
+        }
         case WaitKind::Child:
             if (!TickHandle(p.child)) return false;
+            p.childFailure = p.child.promise().failure;
             p.child.destroy();
             p.child = {};
             break;

@@ -10,12 +10,21 @@
 // object with IsReady() and Result(), such as an HTTP request. A sequence never resumes in the
 // frame it suspended in; a wait of s seconds begun at time t resumes on the first frame whose
 // time is at or after t + s (compared with a small epsilon, so float steps never add a frame).
+//
+// Failures: an exception that leaves a sequence's body ends the sequence; one that leaves a
+// nested sequence is rethrown at the caller's co_await (a nested sequence is a call). An
+// exception from an Until predicate or a polled awaitable's IsReady ends the whole chain.
+// Either way the sequence reports it once (failure()), and the engine logs it with its owner.
 #pragma once
 
 #include <concepts>
 #include <coroutine>
 #include <cstdint>
+#include <exception>
 #include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
 #include <utility>
 
 namespace sundral {
@@ -33,6 +42,13 @@ struct WaitUntil {
 inline WaitSeconds Wait(float seconds) { return {seconds}; }
 inline WaitNextFrame NextFrame() { return {}; }
 inline WaitUntil Until(std::function<bool()> predicate) { return {std::move(predicate)}; }
+
+// Why a sequence ended early: where the exception came from ("sequence", "Until predicate",
+// "polled wait") and its message.
+struct SequenceFailure {
+    std::string_view where;
+    std::string what;
+};
 
 template <class T>
 concept PolledAwaitable = requires(const T& t) {
@@ -55,8 +71,14 @@ public:
         // engine time at which a Seconds wait is over
         double resumeAt = 0;
         std::function<bool()> predicate;
+        // what the failure log calls a Predicate wait: "Until predicate" or "polled wait"
+        std::string_view predicateKind;
         // a nested sequence this one waits for; owned here
         Handle child;
+        // the exception that ended this sequence's body
+        std::exception_ptr failure;
+        // a nested sequence's failure, rethrown when the awaiting co_await resumes
+        std::exception_ptr childFailure;
 
         promise_type() = default;
         promise_type(const promise_type&) = delete;
@@ -85,7 +107,9 @@ public:
             Handle child;
             bool await_ready();
             void await_suspend(std::coroutine_handle<>) {}
-            void await_resume() {}
+            void await_resume() {
+                if (parent->childFailure) std::rethrow_exception(std::exchange(parent->childFailure, {}));
+            }
         };
         ChildAwaiter await_transform(Sequence&& child);
 
@@ -98,6 +122,7 @@ public:
                 void await_suspend(std::coroutine_handle<>) {
                     self->BeginSuspend(WaitKind::Predicate);
                     self->predicate = [a = inner] { return a.IsReady(); };
+                    self->predicateKind = "polled wait";
                 }
                 auto await_resume() { return inner.Result(); }
             };
@@ -125,8 +150,10 @@ public:
 
     // Runs the sequence up to its first wait (or its end).
     void Begin(Engine& engine);
-    // Resumes the sequence if what it waits for is over; true once it has finished.
+    // Resumes the sequence if what it waits for is over; true once it has finished or failed.
     bool Tick();
+    // Set once an exception has ended the sequence (see the top of this file).
+    const std::optional<SequenceFailure>& failure() const { return failure_; }
 
     void Reset() {
         if (handle_) handle_.destroy();
@@ -139,7 +166,10 @@ public:
 private:
     explicit Sequence(Handle h) : handle_(h) {}
     static bool TickHandle(Handle h);
+    // Notes the body's failure once the coroutine is over.
+    void TakeBodyFailure();
     Handle handle_;
+    std::optional<SequenceFailure> failure_;
 };
 
 inline Sequence::promise_type::ChildAwaiter Sequence::promise_type::await_transform(Sequence&& child) {

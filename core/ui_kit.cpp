@@ -40,7 +40,7 @@ ModalPanel UiKit::Panel(std::string name, Rect backRect, std::string title, int 
     panel.root = &root;
     panel.back = &back.gameObject();
     if (!title.empty())
-        panel.title = &Text(back.gameObject(), "Title", {16, 20, backRect.width - 32, 44}, std::move(title),
+        panel.title = &Text(back.gameObject(), "Title", {16, look_.titleTop, backRect.width - 32, 44}, std::move(title),
                             {.size = look_.titleSize, .color = look_.titleColor});
     root.SetActive(false);
     return panel;

@@ -40,6 +40,8 @@ struct UiLook {
     std::string buttonSprite = "sprites/ui/button_plain.svg";
     int titleSize = 30;
     int buttonLabelSize = 20;
+    // the title's 44-pixel row starts this far below the top of a panel's back
+    float titleTop = 20;
 };
 
 struct TextStyle {

@@ -19,6 +19,7 @@
 #include "core/sprite.h"
 #include "core/text_mesh.h"
 #include "core/ui.h"
+#include "core/ui_kit.h"
 
 namespace sundral {
 
@@ -69,7 +70,7 @@ void BuildWorld(Scene& scene, Showcase& show, Resources& res) {
     cam.transform.localPosition = {0, 0, -10};
     Camera& c = cam.AddComponent<Camera>();
     c.orthographicSize = 5;
-    c.aspect = 0.5859375f;
+    c.aspect = kPortraitAspect;
     c.backgroundColor = {0.06f, 0.04f, 0.1f, 1};
     show.mainCamera = c;
 
@@ -160,7 +161,7 @@ void BuildWorld(Scene& scene, Showcase& show, Resources& res) {
     Camera& c3 = cam3.AddComponent<Camera>();
     c3.orthographic = false;
     c3.fieldOfView = 40;
-    c3.aspect = 0.5859375f;
+    c3.aspect = kPortraitAspect;
     c3.depth = 1;
     c3.clearFlags = CameraClearFlags::Depth;
 
@@ -187,34 +188,21 @@ void BuildWorld(Scene& scene, Showcase& show, Resources& res) {
     show.card = card;
 }
 
+// The retained UI through the UI kit, in the kit's plain look: rounded rectangles, white words.
 void BuildRetainedUi(Scene& scene, Showcase& show, Resources& res) {
-    GameObject& canvasObject = scene.CreateObject("Canvas");
-    canvasObject.AddComponent<Canvas>();
+    UiKit kit(scene, res,
+              {.labelColor = Color::White(), .buttonColor = {0.25f, 0.45f, 0.9f, 0.95f}, .panelSprite = "", .buttonSprite = ""});
+    GameObject& canvasObject = kit.Canvas("Canvas", 0);
 
-    GameObject& bar = scene.CreateObject("Top Bar", &canvasObject);
-    auto& barImage = bar.AddComponent<UIImage>();
-    barImage.rect = {10, 10, 460, 60};
-    barImage.color = {0.05f, 0.03f, 0.1f, 0.8f};
-    barImage.cornerRadius = 10;
+    GameObject& bar = kit.Fill(canvasObject, "Top Bar", {10, 10, 460, 60}, {0.05f, 0.03f, 0.1f, 0.8f}, 10).gameObject();
+    show.balanceText = kit.Text(bar, "Balance", {14, 6, 200, 26}, "",
+                                {.size = 18, .color = {1, 0.85f, 0.3f, 1}, .alignment = TextAnchor::UpperLeft});
 
-    GameObject& balance = scene.CreateObject("Balance", &bar);
-    auto& bt = balance.AddComponent<UIText>();
-    bt.rect = {14, 6, 200, 26};
-    bt.fontSize = 18;
-    bt.fontStyle = FontStyle::Bold;
-    bt.color = {1, 0.85f, 0.3f, 1};
-    show.balanceText = bt;
-
-    GameObject& back = scene.CreateObject("Level Back", &bar);
-    auto& backImage = back.AddComponent<UIImage>();
-    backImage.rect = {14, 36, 200, 14};
-    backImage.sprite = res.LoadSprite("sprites/ui/xp_bar_back.svg");
-    backImage.color = backImage.sprite ? Color::White() : Color{0.2f, 0.2f, 0.3f, 1};
-    GameObject& fill = scene.CreateObject("Level Fill", &bar);
-    auto& fillImage = fill.AddComponent<UIImage>();
-    fillImage.rect = {14, 36, 200, 14};
-    fillImage.sprite = res.LoadSprite("sprites/ui/xp_bar_fill.svg");
-    fillImage.color = fillImage.sprite ? Color::White() : Color{0.3f, 0.9f, 0.4f, 1};
+    // the level bar stretches its pictures to the bar's size
+    UIImage& backImage = kit.Image(bar, "Level Back", {14, 36, 200, 14}, "sprites/ui/xp_bar_back.svg", {0.2f, 0.2f, 0.3f, 1});
+    backImage.preserveAspect = false;
+    UIImage& fillImage = kit.Image(bar, "Level Fill", {14, 36, 200, 14}, "sprites/ui/xp_bar_fill.svg", {0.3f, 0.9f, 0.4f, 1});
+    fillImage.preserveAspect = false;
     fillImage.fillMethod = FillMethod::Horizontal;
     fillImage.fillAmount = 0.3f;
     show.fillBar = fillImage;
@@ -229,20 +217,7 @@ void BuildRetainedUi(Scene& scene, Showcase& show, Resources& res) {
         if (Showcase* s = target.Get()) s->SetTheme(v);
     });
 
-    GameObject& spinButton = scene.CreateObject("UI Spin", &canvasObject);
-    auto& sb = spinButton.AddComponent<UIImage>();
-    sb.rect = {350, 540, 110, 44};
-    sb.color = {0.25f, 0.45f, 0.9f, 0.95f};
-    sb.cornerRadius = 10;
-    auto& button = spinButton.AddComponent<UIButton>();
-    button.onClick.AddListener([target] {
-        if (Showcase* s = target.Get()) s->Spin();
-    });
-    GameObject& label = scene.CreateObject("Label", &spinButton);
-    auto& lt = label.AddComponent<UIText>();
-    lt.text = "UI Spin";
-    lt.fontSize = 18;
-    lt.alignment = TextAnchor::MiddleCenter;
+    kit.Button(canvasObject, "UI Spin", {350, 540, 110, 44}, "UI Spin", CallByNameOn(show, "Spin"), 18);
 }
 
 }  // namespace

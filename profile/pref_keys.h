@@ -58,6 +58,16 @@ inline constexpr std::string_view kMoreScatterTimer = "MoreScatterTimer";
 // written by setLastFreeBonus.
 inline constexpr std::string_view kLastFreeBonus = "LastFreeBonus";
 
+// ---- The player's settings (the slot machine's settings panel) -----------------------------
+
+// bool. Sound effects on. true when missing; written by the settings panel's switch.
+inline constexpr std::string_view kSettingsSound = "SettingsSound";
+// bool. Music on. true when missing; written by the settings panel's switch.
+inline constexpr std::string_view kSettingsMusic = "SettingsMusic";
+// bool. Full screen at the next start (and at once where the window can change). false when
+// missing; written by the settings panel's switch, read by the program at start.
+inline constexpr std::string_view kSettingsFullscreen = "SettingsFullscreen";
+
 // ---- Consent (ads/) ------------------------------------------------------------------------
 
 // bool. Ad personalisation consent, written and read by the consent panel.
@@ -125,6 +135,9 @@ inline constexpr std::array kAllPrefKeys{
     PrefKey{kTempScatterFrequency, PrefType::Int},
     PrefKey{kMoreScatterTimer, PrefType::Float},
     PrefKey{kLastFreeBonus, PrefType::String},
+    PrefKey{kSettingsSound, PrefType::Bool},
+    PrefKey{kSettingsMusic, PrefType::Bool},
+    PrefKey{kSettingsFullscreen, PrefType::Bool},
     PrefKey{kAgreeBool, PrefType::Bool},
     PrefKey{kResultGdpr, PrefType::Int},
     PrefKey{kResultGdprSdk, PrefType::Int},

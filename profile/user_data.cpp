@@ -42,8 +42,8 @@ void UserData::Awake() {
     betScore = std::make_unique<BetScore>(engine().runState);
     wheelScore = std::make_unique<WheelScore>(engine().runState);
     memoryScore = std::make_unique<MemoryScore>(engine().runState);
-    freeBonusPeriod = 10800;
-    notificationPeriod = 172800;
+    freeBonusPeriod = kFreeBonusPeriodSeconds;
+    notificationPeriod = kNotificationPeriodSeconds;
     log().Info("UserData awake");
 
     // 2. The ads manager goes on this object here, once ads/ exists:
@@ -56,7 +56,7 @@ void UserData::Awake() {
 
     // 4. The saved state and the free-bonus stamp; the first free-bonus check comes 0.4 s later.
     LoadPrefs();
-    intervalTimer = 4.6f;
+    intervalTimer = kFirstFreeBonusCheckAt;
     lastFreeBonusDate = GetTimePrefs(prefkeys::kLastFreeBonus);
     // A stamp more than a period ahead of the clock was written under a wrong clock; kept, it
     // would hold the free bonus back until that date.
@@ -132,7 +132,7 @@ void UserData::Update(float deltaTime) {
 void UserData::CheckFreeBonus(float deltaTime) {
     if (freeBonusActive) return;
     intervalTimer += deltaTime;
-    if (intervalTimer <= 5.0f) return;
+    if (intervalTimer <= kFreeBonusCheckSeconds) return;
     intervalTimer = 0;
     const double seconds = (Now() - lastFreeBonusDate).TotalSeconds();
     log().Info(fmt::format("Seconds since the last free bonus: {:.0f}", seconds));
@@ -202,7 +202,7 @@ void UserData::UpdateUserInfo() {
 
 void UserData::SetDoubleWinPayout() {
     doubleWinPayout = true;
-    doubleWinPayoutTimer = 300;
+    doubleWinPayoutTimer = kDoubleWinPayoutSeconds;
     log().Info("DoubleWinPayout set");
 }
 

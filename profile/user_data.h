@@ -4,7 +4,7 @@
 //
 // Sources: user_data.cpp (creation, frames, coins and experience, pause and quit),
 // user_data_count_up.cpp (the balance display's count-up and its sound),
-// user_data_prefs.cpp (preferences, dates, the reminder, missing-service fallbacks).
+// user_data_prefs.cpp (preferences, dates, the reminder).
 #pragma once
 
 #include <memory>
@@ -31,6 +31,18 @@ class UserData : public Behaviour {
 public:
     UserData();
     ~UserData() override;
+
+    // ---- Fixed timings, seconds (each has this one home) -----------------------------------
+    // between two free bonuses
+    static constexpr int kFreeBonusPeriodSeconds = 10800;
+    // until, and between, bonus reminders
+    static constexpr int kNotificationPeriodSeconds = 172800;
+    // between two free-bonus checks
+    static constexpr float kFreeBonusCheckSeconds = 5;
+    // the check clock at creation, so the first check comes 0.4 s after it
+    static constexpr float kFirstFreeBonusCheckAt = 4.6f;
+    // how long the double-win payout boost runs
+    static constexpr float kDoubleWinPayoutSeconds = 300;
 
     // ---- Displays (set by the profile's template, or by a scene) -----------------------------
     Ref<TextMesh> coinText;
@@ -106,7 +118,7 @@ public:
     // seconds left of the more-bonus boost; counted down by the slot machine in its scene
     float moreBonusTimer = 0;
     // seconds since the last free-bonus check
-    float intervalTimer = 4.6f;
+    float intervalTimer = kFirstFreeBonusCheckAt;
     // the bonus symbol's frequency saved while the more-bonus boost runs
     int tempBonusFrequency = 0;
     bool isMoreBonus = false;
@@ -141,9 +153,9 @@ public:
     // the stored text of the last date read or written by the time operations
     std::string lastFreeBonus;
     // seconds between free bonuses
-    int freeBonusPeriod = 10800;
+    int freeBonusPeriod = kFreeBonusPeriodSeconds;
     // seconds until, and between, bonus reminders
-    int notificationPeriod = 172800;
+    int notificationPeriod = kNotificationPeriodSeconds;
 
     // the ads manager (ads/), attached to the profile object at creation once it exists
     Ref<Behaviour> ads;
@@ -197,10 +209,10 @@ public:
     static constexpr int kReminderId = 1;
 
 protected:
-    // The services, with the fallbacks a run without them uses (logged once each).
+    // The engine's services (never missing: a run without its own has the engine's stand-ins).
     Prefs& prefs();
     const Clock& clock();
-    Notifications* notifications();
+    Notifications& notifications();
     // The profile object's audio player, or nullptr.
     AudioSource* soundSource();
     // Sound entry `index` as a clip, or nullptr (missing entry or file).
@@ -226,11 +238,6 @@ private:
     bool created_ = false;
     // the coin label's own font size, taken the first time it is filled
     int coinFontSize_ = 0;
-    std::unique_ptr<Prefs> memoryPrefs_;
-    SystemClock systemClock_;
-    bool warnedPrefs_ = false;
-    bool warnedClock_ = false;
-    bool warnedNotifications_ = false;
     bool warnedSounds_ = false;
 };
 

@@ -1,6 +1,5 @@
 // The profile's persistence: SavePrefs / LoadPrefs and their key order, booleans and packed
-// dates in the preference store, the bonus reminder, and what the profile does when a service
-// is missing (a run without a store plays on in memory; without a clock it reads the system's).
+// dates in the preference store, and the bonus reminder.
 #include <charconv>
 #include <cmath>
 #include <limits>
@@ -19,42 +18,6 @@ namespace sundral {
 
 namespace {
 
-// The store of a run that has none: the game plays on, and nothing outlives the run.
-class MemoryPrefs final : public Prefs {
-public:
-    int GetInt(std::string_view key) const override {
-        auto it = values_.find(key);
-        return it != values_.end() && it->second.kind == Kind::Int ? it->second.i : 0;
-    }
-    float GetFloat(std::string_view key) const override {
-        auto it = values_.find(key);
-        return it != values_.end() && it->second.kind == Kind::Float ? it->second.f : 0.0f;
-    }
-    std::string GetString(std::string_view key) const override {
-        auto it = values_.find(key);
-        return it != values_.end() && it->second.kind == Kind::String ? it->second.s : std::string();
-    }
-    void SetInt(std::string_view key, int value) override { values_[std::string(key)] = {Kind::Int, value, 0, {}}; }
-    void SetFloat(std::string_view key, float value) override { values_[std::string(key)] = {Kind::Float, 0, value, {}}; }
-    void SetString(std::string_view key, std::string_view value) override {
-        values_[std::string(key)] = {Kind::String, 0, 0, std::string(value)};
-    }
-    bool HasKey(std::string_view key) const override { return values_.find(key) != values_.end(); }
-    void DeleteKey(std::string_view key) override {
-        if (auto it = values_.find(key); it != values_.end()) values_.erase(it);
-    }
-    bool Save() override { return true; }
-
-private:
-    enum class Kind { Int, Float, String };
-    struct Value {
-        Kind kind;
-        int i;
-        float f;
-        std::string s;
-    };
-    std::map<std::string, Value, std::less<>> values_;
-};
 
 std::optional<float> ParseFloat(std::string_view text) {
     while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
@@ -67,7 +30,7 @@ std::optional<float> ParseFloat(std::string_view text) {
 
 }  // namespace
 
-// ---- Services and fallbacks ------------------------------------------------------------------
+// ---- Services --------------------------------------------------------------------------------
 
 void UserData::WarnOnce(bool& flag, std::string_view text) {
     if (flag) return;
@@ -75,26 +38,11 @@ void UserData::WarnOnce(bool& flag, std::string_view text) {
     log().Warning(text);
 }
 
-Prefs& UserData::prefs() {
-    if (auto& store = engine().services.prefs) return *store;
-    if (!memoryPrefs_) {
-        WarnOnce(warnedPrefs_, "PROFILE: no preference store; the profile plays on in memory and saves nothing");
-        memoryPrefs_ = std::make_unique<MemoryPrefs>();
-    }
-    return *memoryPrefs_;
-}
+Prefs& UserData::prefs() { return *engine().services.prefs; }
 
-const Clock& UserData::clock() {
-    if (auto& c = engine().services.clock) return *c;
-    WarnOnce(warnedClock_, "PROFILE: no clock service; the system clock is read");
-    return systemClock_;
-}
+const Clock& UserData::clock() { return *engine().services.clock; }
 
-Notifications* UserData::notifications() {
-    if (auto& n = engine().services.notifications) return n.get();
-    WarnOnce(warnedNotifications_, "PROFILE: no notification service; the bonus reminder is not scheduled");
-    return nullptr;
-}
+Notifications& UserData::notifications() { return *engine().services.notifications; }
 
 DateTime UserData::Now() { return clock().NowLocal(); }
 
@@ -205,10 +153,9 @@ void UserData::setLastFreeBonus() {
 // ---- The bonus reminder ----------------------------------------------------------------------
 
 void UserData::SetNotification() {
-    Notifications* service = notifications();
-    if (!service) return;
-    service->Cancel(kReminderId);
-    service->ScheduleRepeating({
+    Notifications& service = notifications();
+    service.Cancel(kReminderId);
+    service.ScheduleRepeating({
         .id = kReminderId,
         .firstDelaySeconds = double(notificationPeriod),
         .periodSeconds = double(notificationPeriod),

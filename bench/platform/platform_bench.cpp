@@ -7,8 +7,8 @@
 #include "core/log.h"
 #include "platform/curl/curl_http.h"
 #include "platform/sqlite/sqlite_prefs.h"
-#include "tests/platform/loopback_server.h"
-#include "tests/platform/temp_folder.h"
+#include "fixtures/loopback_server.h"
+#include "fixtures/temp_folder.h"
 
 namespace sundral {
 namespace {

@@ -22,7 +22,7 @@ const CallTable* MemoryCard::Calls() const {
 void MemoryCard::Awake() {
     if (GameObject* camera = engine().Find(kMemoryCameraName)) {
         logic = camera->GetComponent<Logic>();
-        if (auto* view = camera->GetComponent<Camera>()) view->aspect = kMemoryCameraAspect;
+        if (auto* view = camera->GetComponent<Camera>()) view->aspect = kPortraitAspect;
     }
 }
 

@@ -36,8 +36,6 @@ class MemoryCard;
 inline constexpr std::string_view kMemoryCameraName = "Main Camera";
 // Receives "GameFinished" with all its descendants.
 inline constexpr std::string_view kMemoryUiRootName = "UI Root";
-// The portrait aspect every card fixes on the main camera (600 : 1024).
-inline constexpr float kMemoryCameraAspect = 0.5859375f;
 
 // The deal, the layout and the closing reveal.
 class Shuffle : public Behaviour {

@@ -55,7 +55,7 @@ void BuildCamera(Scene& scene, GameObject& cameraObject) {
     auto& camera = cameraObject.AddComponent<Camera>();
     camera.orthographic = true;
     camera.orthographicSize = kCameraHalfHeight;
-    camera.aspect = kMemoryCameraAspect;
+    camera.aspect = kPortraitAspect;
     camera.nearClipPlane = 0.3f;
     camera.farClipPlane = 60;
     camera.backgroundColor = {0.03f, 0.09f, 0.08f, 1};

@@ -171,7 +171,7 @@ void SdlWindowBackend::Deliver(Engine& engine, InputEvent event) {
 
 void SdlWindowBackend::ApplyKeepAwake(const Engine& engine) {
     // SDL switches the screensaver off when it opens a window; the device decides instead
-    const bool keepAwake = engine.services.device && engine.services.device->KeepScreenAwake();
+    const bool keepAwake = engine.services.device->KeepScreenAwake();
     if (keepAwake == !SDL_IsScreenSaverEnabled()) return;
     if (keepAwake)
         SDL_DisableScreenSaver();

@@ -16,8 +16,6 @@ constexpr int kWheelGame = 2;
 constexpr int kMemoryGame = 3;
 constexpr int kDiceGame = 4;
 constexpr int kHorseRace = 5;
-// The double-up button's place in the button table.
-constexpr size_t kDoubleUpButton = 8;
 constexpr float kBlinkSeconds = 0.3f;
 
 void ShowLook(machine::ButtonInfo& button, const std::shared_ptr<Sprite>& look) {
@@ -90,8 +88,8 @@ Sequence OlvarSlots::HorceRace() {
 
 void OlvarSlots::OfferDoubleUp() {
     if (!userData) return;
-    if (kDoubleUpButton < buttonInfo.size()) {
-        ButtonInfo& button = buttonInfo[kDoubleUpButton];
+    if (size_t(kDoubleUpButtonIndex) < buttonInfo.size()) {
+        ButtonInfo& button = buttonInfo[size_t(kDoubleUpButtonIndex)];
         // A blink still under way has put its lit look in buttonUp: the looks it remembered are
         // the button's own.
         if (winBetBlinking && tempButtonUp) {
@@ -106,18 +104,18 @@ void OlvarSlots::OfferDoubleUp() {
 }
 
 Sequence OlvarSlots::BlinkWinBet() {
-    if (kDoubleUpButton >= buttonInfo.size()) co_return;
+    if (size_t(kDoubleUpButtonIndex) >= buttonInfo.size()) co_return;
     // A newer offer's blink takes over from this one.
     const int cycle = ++winBetBlinkCycle;
     winBetBlinking = true;
     auto offered = [this] { return userData && userData->winDoubleBet; };
     {
-        ButtonInfo& button = buttonInfo[kDoubleUpButton];
+        ButtonInfo& button = buttonInfo[size_t(kDoubleUpButtonIndex)];
         if (button.sprite) button.sprite->SetActive(offered());
     }
     while (true) {
-        if (cycle != winBetBlinkCycle || kDoubleUpButton >= buttonInfo.size()) co_return;
-        ButtonInfo& button = buttonInfo[kDoubleUpButton];
+        if (cycle != winBetBlinkCycle || size_t(kDoubleUpButtonIndex) >= buttonInfo.size()) co_return;
+        ButtonInfo& button = buttonInfo[size_t(kDoubleUpButtonIndex)];
         if (!offered()) {
             if (button.sprite) button.sprite->SetActive(false);
             // the offer ended: the button keeps its own looks for the next one
@@ -143,8 +141,8 @@ Sequence OlvarSlots::BlinkWinBet() {
 }
 
 void OlvarSlots::setDefaultButtonLeaderBoard() {
-    if (kDoubleUpButton < buttonInfo.size()) {
-        ButtonInfo& button = buttonInfo[kDoubleUpButton];
+    if (size_t(kDoubleUpButtonIndex) < buttonInfo.size()) {
+        ButtonInfo& button = buttonInfo[size_t(kDoubleUpButtonIndex)];
         // never offered in this scene: the button keeps the looks it has
         if (tempButtonUp) {
             button.buttonUp = tempButtonUp;

@@ -16,16 +16,10 @@ namespace sundral {
 
 namespace {
 
-// The symbols the two boosts make more frequent, by their index in the symbol table.
-constexpr size_t kScatterSymbol = 8;
-constexpr size_t kBonusSymbol = 9;
 // How long a symbol boost runs, seconds.
 constexpr float kSymbolBoostSeconds = 120;
 
-bool Online(const Engine& engine) {
-    const Device* device = engine.services.device.get();
-    return device && device->IsInternetReachable();
-}
+bool Online(const Engine& engine) { return engine.services.device->IsInternetReachable(); }
 
 bool IsFrequency(int value) {
     return value >= int(Frequency::MostCommon) && value <= int(Frequency::Rare);
@@ -111,7 +105,7 @@ void OlvarSlots::SetMoreBonus() {
     UserData& p = *userData;
     // Taken again while it runs, the symbol's own frequency is already remembered; remembering
     // now would keep the boosted one for good.
-    if (!p.isMoreBonus && kBonusSymbol < iconInfo.size()) p.tempBonusFrequency = int(iconInfo[kBonusSymbol].frequency);
+    if (!p.isMoreBonus && size_t(kBonusSymbolIndex) < iconInfo.size()) p.tempBonusFrequency = int(iconInfo[size_t(kBonusSymbolIndex)].frequency);
     SetBonusFrequency();
     p.isMoreBonus = true;
     Show(bonusTimerObject, true);
@@ -120,8 +114,8 @@ void OlvarSlots::SetMoreBonus() {
 }
 
 void OlvarSlots::SetBonusFrequency() {
-    if (kBonusSymbol >= iconInfo.size()) return;
-    iconInfo[kBonusSymbol].frequency = BoostedFrequency(userData ? userData->tempBonusFrequency : -1);
+    if (size_t(kBonusSymbolIndex) >= iconInfo.size()) return;
+    iconInfo[size_t(kBonusSymbolIndex)].frequency = BoostedFrequency(userData ? userData->tempBonusFrequency : -1);
     // the next strips are drawn with it
     drawTable_ = DrawTable::FromIcons(iconInfo);
 }
@@ -129,8 +123,8 @@ void OlvarSlots::SetBonusFrequency() {
 void OlvarSlots::ReSetMoreBonus() {
     if (!userData) return;
     UserData& p = *userData;
-    if (kBonusSymbol < iconInfo.size() && IsFrequency(p.tempBonusFrequency)) {
-        iconInfo[kBonusSymbol].frequency = Frequency(p.tempBonusFrequency);
+    if (size_t(kBonusSymbolIndex) < iconInfo.size() && IsFrequency(p.tempBonusFrequency)) {
+        iconInfo[size_t(kBonusSymbolIndex)].frequency = Frequency(p.tempBonusFrequency);
         drawTable_ = DrawTable::FromIcons(iconInfo);
     }
     p.isMoreBonus = false;
@@ -140,8 +134,8 @@ void OlvarSlots::ReSetMoreBonus() {
 void OlvarSlots::SetMoreScatter() {
     if (!userData) return;
     UserData& p = *userData;
-    if (!p.isMoreScatter && kScatterSymbol < iconInfo.size())
-        p.tempScatterFrequency = int(iconInfo[kScatterSymbol].frequency);
+    if (!p.isMoreScatter && size_t(kScatterSymbolIndex) < iconInfo.size())
+        p.tempScatterFrequency = int(iconInfo[size_t(kScatterSymbolIndex)].frequency);
     SetScatterFrequency();
     p.isMoreScatter = true;
     Show(scatterTimerObject, true);
@@ -150,16 +144,16 @@ void OlvarSlots::SetMoreScatter() {
 }
 
 void OlvarSlots::SetScatterFrequency() {
-    if (kScatterSymbol >= iconInfo.size()) return;
-    iconInfo[kScatterSymbol].frequency = BoostedFrequency(userData ? userData->tempScatterFrequency : -1);
+    if (size_t(kScatterSymbolIndex) >= iconInfo.size()) return;
+    iconInfo[size_t(kScatterSymbolIndex)].frequency = BoostedFrequency(userData ? userData->tempScatterFrequency : -1);
     drawTable_ = DrawTable::FromIcons(iconInfo);
 }
 
 void OlvarSlots::ReSetMoreScatter() {
     if (!userData) return;
     UserData& p = *userData;
-    if (kScatterSymbol < iconInfo.size() && IsFrequency(p.tempScatterFrequency)) {
-        iconInfo[kScatterSymbol].frequency = Frequency(p.tempScatterFrequency);
+    if (size_t(kScatterSymbolIndex) < iconInfo.size() && IsFrequency(p.tempScatterFrequency)) {
+        iconInfo[size_t(kScatterSymbolIndex)].frequency = Frequency(p.tempScatterFrequency);
         drawTable_ = DrawTable::FromIcons(iconInfo);
     }
     p.isMoreScatter = false;
@@ -192,8 +186,8 @@ void OlvarSlots::RestoreBoosts() {
         b.timer = std::isfinite(b.timer) ? std::clamp(b.timer, 0.0f, kSymbolBoostSeconds) : 0.0f;
         setDisplayedTimer(b.timerObject.Get(), b.timer);
     };
-    repair({p->isMoreBonus, p->moreBonusTimer, p->tempBonusFrequency, kBonusSymbol, bonusTimerObject});
-    repair({p->isMoreScatter, p->moreScatterTimer, p->tempScatterFrequency, kScatterSymbol, scatterTimerObject});
+    repair({p->isMoreBonus, p->moreBonusTimer, p->tempBonusFrequency, size_t(kBonusSymbolIndex), bonusTimerObject});
+    repair({p->isMoreScatter, p->moreScatterTimer, p->tempScatterFrequency, size_t(kScatterSymbolIndex), scatterTimerObject});
 
     if (p->isMoreBonus) SetBonusFrequency();
     if (p->isMoreScatter) SetScatterFrequency();

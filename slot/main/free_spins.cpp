@@ -20,8 +20,6 @@ constexpr float kFirstFreeSpinDelay = 2;
 constexpr float kNextFreeSpinDelay = 1.5f;
 // How long the free-spins banner shows its number.
 constexpr float kBannerSeconds = 2.1f;
-// The sound table's entry for free spins won.
-constexpr size_t kFreeSpinsSound = 2;
 
 }  // namespace
 
@@ -44,10 +42,10 @@ void OlvarSlots::AwardFreeSpins() {
 
     // A bonus announced by the same spin brings its own sound. The table may be shorter than the
     // machine expects: then the award is silent.
-    if (tempBonusState == 0 && specialAudio && kFreeSpinsSound < audioInfo.size()) {
+    if (tempBonusState == 0 && specialAudio && SoundSlot(MachineSound::FreeSpinsWon) < audioInfo.size()) {
         if (specialAudio->isPlaying()) specialAudio->Stop();
-        specialAudio->volume = audioInfo[kFreeSpinsSound].audioVolume;
-        if (auto clip = SoundClip(kFreeSpinsSound)) specialAudio->PlayOneShot(clip);
+        specialAudio->volume = audioInfo[SoundSlot(MachineSound::FreeSpinsWon)].audioVolume;
+        if (auto clip = SoundClip(SoundSlot(MachineSound::FreeSpinsWon))) specialAudio->PlayOneShot(clip);
     }
 }
 

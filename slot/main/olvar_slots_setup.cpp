@@ -23,8 +23,6 @@ namespace sundral {
 
 namespace {
 
-// The aspect every portrait scene fixes on its camera (600 : 1024).
-constexpr float kPortraitAspect = 0.5859375f;
 // Strips hold at least the three cells of the window and never more than this many cells, so a
 // wild value of iconsPerReel can neither index outside a strip nor exhaust memory.
 constexpr int kMaxStripLength = 1000;
@@ -160,7 +158,7 @@ void OlvarSlots::Start() {
 
     // 6.
     slotCamera = engine().Find("SlotCamera");
-    if (Device* device = engine().services.device.get()) device->SetKeepScreenAwake(true);
+    engine().services.device->SetKeepScreenAwake(true);
 
     // 7. The size of one cell, for the highlight squares.
     if (!reelInfo.empty() && !reelInfo[0].slotOrder.empty()) {

@@ -9,15 +9,13 @@
 #include "core/engine.h"
 #include "core/prefs.h"
 #include "core/ui.h"
+#include "profile/pref_keys.h"
 #include "profile/user_data.h"
 #include "slot/main/olvar_slots.h"
 
 namespace sundral {
 
 namespace {
-
-constexpr std::string_view kBuiltInServices = "config/services.json";
-constexpr std::string_view kUserServicesFile = "services.json";
 
 bool Shown(const Ref<GameObject>& panel) { return panel && panel->IsActiveSelf(); }
 void Hide(const Ref<GameObject>& panel) {
@@ -27,9 +25,9 @@ void Show(const Ref<GameObject>& panel) {
     if (panel) panel->SetActive(true);
 }
 
-bool StoredSwitch(const Prefs* prefs, std::string_view key, bool byDefault) {
-    if (!prefs || !prefs->HasKey(key)) return byDefault;
-    return prefs->GetInt(key) == 1;
+bool StoredSwitch(const Prefs& prefs, std::string_view key, bool byDefault) {
+    if (!prefs.HasKey(key)) return byDefault;
+    return prefs.GetInt(key) == 1;
 }
 
 bool IsMusic(const AudioSource& source, const OlvarSlots& slots) {
@@ -45,30 +43,21 @@ bool IsMusic(const AudioSource& source, const OlvarSlots& slots) {
 // ---------------------------------------------------------------------------------------------
 
 const ServiceSettings* LinkSettingsOf(Engine& engine) {
-    // The program's settings, overrides included; a run without them (tests, tools) reads the
-    // settings files once.
-    if (engine.services.settings) return engine.services.settings.get();
-    LinkSettings& held = engine.runState.Get<LinkSettings>();
-    if (held.settings) return &*held.settings;
-    ServiceSettingsSources sources;
-    if (auto file = engine.ResolveAsset(kBuiltInServices)) sources.builtInFile = *file;
-    else sources.builtInFile = std::filesystem::path("assets") / kBuiltInServices;
-    if (!engine.config().dataDir.empty()) sources.userFile = engine.config().dataDir / kUserServicesFile;
-    held.settings = LoadServiceSettings(sources, engine.log);
-    return held.settings ? &*held.settings : nullptr;
+    if (!engine.services.settings)
+        engine.log.ErrorOnce("SLOT:no-service-settings", "SLOT: this run has no service settings; links are not opened");
+    return engine.services.settings.get();
 }
 
-PlayerSettings LoadPlayerSettings(const Prefs* prefs) {
-    return {.sound = StoredSwitch(prefs, kSettingsSoundKey, true),
-            .music = StoredSwitch(prefs, kSettingsMusicKey, true),
-            .fullscreen = StoredSwitch(prefs, kSettingsFullscreenKey, false)};
+PlayerSettings LoadPlayerSettings(const Prefs& prefs) {
+    return {.sound = StoredSwitch(prefs, prefkeys::kSettingsSound, true),
+            .music = StoredSwitch(prefs, prefkeys::kSettingsMusic, true),
+            .fullscreen = StoredSwitch(prefs, prefkeys::kSettingsFullscreen, false)};
 }
 
-void StorePlayerSettings(Prefs* prefs, const PlayerSettings& settings) {
-    if (!prefs) return;
-    prefs->SetInt(kSettingsSoundKey, settings.sound ? 1 : 0);
-    prefs->SetInt(kSettingsMusicKey, settings.music ? 1 : 0);
-    prefs->SetInt(kSettingsFullscreenKey, settings.fullscreen ? 1 : 0);
+void StorePlayerSettings(Prefs& prefs, const PlayerSettings& settings) {
+    prefs.SetInt(prefkeys::kSettingsSound, settings.sound ? 1 : 0);
+    prefs.SetInt(prefkeys::kSettingsMusic, settings.music ? 1 : 0);
+    prefs.SetInt(prefkeys::kSettingsFullscreen, settings.fullscreen ? 1 : 0);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -98,12 +87,11 @@ void OlvarSlots::rateuson() {
         userData->review = false;
         userData->counterrateUs += 10;
         userData->rateusactive = true;
-        if (Prefs* prefs = engine().services.prefs.get()) prefs->SetInt("rateUsCounter", userData->counterrateUs);
+        engine().services.prefs->SetInt(prefkeys::kRateUsCounter, userData->counterrateUs);
     }
     Hide(RateUs);
-    Device* device = engine().services.device.get();
-    const ServiceSettings* links = LinkSettingsOf(engine());
-    if (device && links) device->OpenUrl(links->StorePageUrl(device->Platform()));
+    Device& device = *engine().services.device;
+    if (const ServiceSettings* links = LinkSettingsOf(engine())) device.OpenUrl(links->StorePageUrl(device.Platform()));
 }
 
 void OlvarSlots::rateusoff() {
@@ -115,17 +103,10 @@ void OlvarSlots::CloseInternetPanel() { Hide(NoInternetPanel); }
 
 void OlvarSlots::No() { Hide(QuitPanel); }
 
-void OlvarSlots::Yes() {
-    if (Device* device = engine().services.device.get())
-        device->Quit();
-    else
-        engine().Quit();
-}
+void OlvarSlots::Yes() { engine().services.device->Quit(); }
 
 void OlvarSlots::PrivacyPolicy() {
-    Device* device = engine().services.device.get();
-    const ServiceSettings* links = LinkSettingsOf(engine());
-    if (device && links) device->OpenUrl(links->privacyPolicyUrl);
+    if (const ServiceSettings* links = LinkSettingsOf(engine())) engine().services.device->OpenUrl(links->privacyPolicyUrl);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -162,14 +143,14 @@ void OlvarSlots::HandleBackKey() {
 void OlvarSlots::LoadSettingsOnce() {
     if (settingsLoaded) return;
     settingsLoaded = true;
-    const PlayerSettings stored = LoadPlayerSettings(engine().services.prefs.get());
+    const PlayerSettings stored = LoadPlayerSettings(*engine().services.prefs);
     settingsSound = stored.sound;
     settingsMusic = stored.music;
     settingsFullscreen = stored.fullscreen;
 }
 
 void OlvarSlots::SaveSettings() {
-    StorePlayerSettings(engine().services.prefs.get(),
+    StorePlayerSettings(*engine().services.prefs,
                         {.sound = settingsSound, .music = settingsMusic, .fullscreen = settingsFullscreen});
     RefreshSettingsPanel();
 }

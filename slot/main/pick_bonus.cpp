@@ -23,12 +23,6 @@ namespace sundral {
 
 namespace {
 
-// Sound table entries of the pick bonus.
-constexpr size_t kAnnounceSound = 3;
-constexpr size_t kStartSound = 4;
-constexpr size_t kMusicSound = 5;
-constexpr size_t kChestSound = 6;
-constexpr size_t kEndSound = 7;
 // Picks granted by the bonus-spin offer.
 constexpr int kOfferPicks = 3;
 // The reach of a press into the chests, world units.
@@ -99,8 +93,8 @@ Sequence OlvarSlots::BonusFade() {
     if (bonusInfo.bonusInfoParent) bonusInfo.bonusInfoParent->SetActive(true);
     RandomArrangement(bonusInfo.winningAmounts);
     if (auto* own = gameObject().GetComponent<AudioSource>(); own && own->isPlaying()) own->Stop();
-    if (audioInfo.size() > kAnnounceSound && specialAudio)
-        if (auto clip = SoundClip(kAnnounceSound)) specialAudio->PlayOneShot(clip);
+    if (audioInfo.size() > SoundSlot(MachineSound::BonusAnnounced) && specialAudio)
+        if (auto clip = SoundClip(SoundSlot(MachineSound::BonusAnnounced))) specialAudio->PlayOneShot(clip);
     if (bonusInfo.bonusText) {
         // Scatters on the same spin show their banner over the window: the word then stands
         // above the window, so the two never overlap.
@@ -127,13 +121,13 @@ Sequence OlvarSlots::BonusFade() {
     userData->fluxCoins = userData->coins;
     for (ReelInfo& reel : reelInfo)
         if (reel.reel) reel.reel->SetActive(false);
-    if (audioInfo.size() > kStartSound && specialAudio)
-        if (auto clip = SoundClip(kStartSound)) specialAudio->PlayOneShot(clip);
+    if (audioInfo.size() > SoundSlot(MachineSound::BonusStarts) && specialAudio)
+        if (auto clip = SoundClip(SoundSlot(MachineSound::BonusStarts))) specialAudio->PlayOneShot(clip);
     if (GameObject* back = bonusInfo.bonusBackground.Get()) {
         if (auto* clips = back->GetComponent<Animation>()) clips->Play("BonusStart");
-        if (audioInfo.size() > kMusicSound)
+        if (audioInfo.size() > SoundSlot(MachineSound::PickBonusLoop))
             if (auto* music = back->GetComponent<AudioSource>()) {
-                music->clip = SoundClip(kMusicSound);
+                music->clip = SoundClip(SoundSlot(MachineSound::PickBonusLoop));
                 music->loop = true;
                 if (music->clip) music->Play();
             }
@@ -184,10 +178,10 @@ void OlvarSlots::ClickBonus(Vec2 position) {
     ChestParts chest = PartsOf(hit->gameObject.Get());
     if (!chest.value) return;
 
-    if (audioInfo.size() > kChestSound && !audioInfo[kChestSound].audioClip.empty())
+    if (audioInfo.size() > SoundSlot(MachineSound::ChestOpened) && !audioInfo[SoundSlot(MachineSound::ChestOpened)].audioClip.empty())
         if (auto* sound = bonusInfo.bonusCamera->gameObject().GetComponent<AudioSource>()) {
-            sound->volume = audioInfo[kChestSound].audioVolume;
-            if (auto clip = SoundClip(kChestSound)) sound->PlayOneShot(clip);
+            sound->volume = audioInfo[SoundSlot(MachineSound::ChestOpened)].audioVolume;
+            if (auto clip = SoundClip(SoundSlot(MachineSound::ChestOpened))) sound->PlayOneShot(clip);
         }
 
     bonusWinnings += chest.value->Value;
@@ -234,10 +228,10 @@ Sequence OlvarSlots::EndBonusGame() {
     if (bonusInfo.bonusBackground)
         if (auto* clips = bonusInfo.bonusBackground->GetComponent<Animation>(); clips && clips->HasClip("BonusEnd"))
             clips->Play("BonusEnd");
-    if (audioInfo.size() > kEndSound && !audioInfo[kEndSound].audioClip.empty() && specialAudio)
+    if (audioInfo.size() > SoundSlot(MachineSound::PickBonusEnds) && !audioInfo[SoundSlot(MachineSound::PickBonusEnds)].audioClip.empty() && specialAudio)
         if (auto* sound = specialAudio->gameObject().GetComponent<AudioSource>()) {
-            sound->volume = audioInfo[kEndSound].audioVolume;
-            if (auto clip = SoundClip(kEndSound)) sound->PlayOneShot(clip);
+            sound->volume = audioInfo[SoundSlot(MachineSound::PickBonusEnds)].audioVolume;
+            if (auto clip = SoundClip(SoundSlot(MachineSound::PickBonusEnds))) sound->PlayOneShot(clip);
         }
     co_await sundral::Wait(kCloseSeconds);
 

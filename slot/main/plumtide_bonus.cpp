@@ -1,8 +1,9 @@
 // The free-spin and pick-bonus parts of the scene "Plumtide": the free-spin HUD beside the info
-// line, the free-spins banner, the bonus announcement, the bonus-spin offer's button, and the
-// chest game (backdrop, picks HUD, chests, bonus camera) placed beside the slot view.
+// line, the free-spins banner, the bonus announcement, the bonus-spin offer's button (a UI kit
+// button on the offer panel), and the chest game (backdrop, picks HUD, chests, bonus camera) placed beside the slot view.
 #include "slot/main/plumtide_bonus.h"
 #include "slot/main/plumtide_art.h"
+#include "slot/main/plumtide_draw_order.h"
 
 #include <memory>
 #include <string>
@@ -15,6 +16,7 @@
 #include "core/resources.h"
 #include "core/sprite.h"
 #include "core/text_mesh.h"
+#include "core/ui_kit.h"
 #include "slot/rules/machine_config.h"
 #include "slot/main/olvar_slots.h"
 
@@ -24,13 +26,7 @@ namespace {
 
 using namespace plumtide_art;
 
-// Draw order, back to front (the slot view's banners sit above its controls and particles).
-constexpr int kBonusBackOrder = -10;
-constexpr int kChestOrder = 0;
-constexpr int kBonusHudOrder = 5;
-constexpr int kHudOrder = 22;
-constexpr int kBannerOrder = 40;
-constexpr int kOfferButtonOrder = 52;
+using namespace plumtide;
 
 constexpr float kArtPixelsPerUnit = 100;
 // The scene's opened chest is drawn at this size; the closed one matches it.
@@ -40,57 +36,41 @@ constexpr float kChestScale = 0.85f;
 constexpr float kReelCentreY = 0.5f;
 constexpr float kInfoLineY = 2.15f;
 
-// The offer panel's own button: presses on the panel reach no machine button, so it answers
-// the press itself.
-class BonusSpinButton : public Behaviour {
-public:
-    Ref<OlvarSlots> machine;
-    void OnMouseDown() override {
-        if (machine) machine->BonusSpinWin();
-    }
-    std::string_view ClassName() const override { return "BonusSpinButton"; }
-};
-
 void BuildFreeSpinParts(Scene& scene, Resources& res, OlvarSlots& slots) {
     // The free-spin HUD takes the info line's place while a series runs.
     GameObject& hud = scene.CreateObject("ScatterHud");
     hud.transform.localPosition = {0, kInfoLineY, 0};
     GameObject& caption = scene.CreateObject("Caption", &hud);
     caption.transform.localPosition = {0.35f, 0, 0};
-    AddText(caption, "FREE SPINS LEFT", 18, kCream, kHudOrder, TextAnchor::MiddleRight);
+    AddText(caption, "FREE SPINS LEFT", 18, kCream, kFreeSpinHud, TextAnchor::MiddleRight);
     GameObject& count = scene.CreateObject("ScatterCount", &hud);
     count.transform.localPosition = {0.5f, 0, 0};
-    slots.scatterCountObject = AddText(count, "0", 22, kGold, kHudOrder, TextAnchor::MiddleLeft);
+    slots.scatterCountObject = AddText(count, "0", 22, kGold, kFreeSpinHud, TextAnchor::MiddleLeft);
     hud.SetActive(false);
     slots.scatterObject = hud;
 
     // The banner over the reels with the number of spins won.
     GameObject& banner = scene.CreateObject("BigFreeSpins");
     banner.transform.localPosition = {0, kReelCentreY, -3};
-    AddPicture(banner, res.LoadSprite("sprites/ui/banner_freespins.svg", kArtPixelsPerUnit), kBannerOrder);
+    AddPicture(banner, res.LoadSprite("sprites/ui/banner_freespins.svg", kArtPixelsPerUnit), kBanner);
     GameObject& word = scene.CreateObject("Word", &banner);
     word.transform.localPosition = {0, 0.28f, 0};
-    AddText(word, "FREE SPINS", 34, kCream, kBannerOrder + 1);
+    AddText(word, "FREE SPINS", 34, kCream, kBanner + 1);
     GameObject& number = scene.CreateObject("NumOfSpins", &banner);
     number.transform.localPosition = {0, -0.22f, 0};
-    slots.numOfSpins = AddText(number, "", 52, kGold, kBannerOrder + 1);
+    slots.numOfSpins = AddText(number, "", 52, kGold, kBanner + 1);
     banner.SetActive(false);
     slots.bigFreeSpins = banner;
 }
 
+// The bonus-spin offer's one button, on the back of the offer panel the scene made.
 void BuildOfferButton(Scene& scene, Resources& res, OlvarSlots& slots) {
-    GameObject* panel = scene.FindIncludingInactive("BonusSpinPanel");
-    if (!panel) return;
-    GameObject& button = scene.CreateObject("BonusSpinButton", panel);
-    button.transform.localPosition = {0, -0.55f, -0.1f};
-    auto& picture = AddPicture(button, res.LoadSprite("sprites/ui/button_plain.svg", kArtPixelsPerUnit), kOfferButtonOrder);
-    auto& collider = button.AddComponent<BoxCollider>();
-    const Vec3 size = picture.bounds().size();
-    collider.size = {size.x, size.y, 0.2f};
-    GameObject& label = scene.CreateObject("Label", &button);
-    label.transform.localPosition = {0, 0, -0.05f};
-    AddText(label, "PLAY", 26, kCream, kOfferButtonOrder + 1);
-    button.AddComponent<BonusSpinButton>().machine = slots;
+    GameObject* back = OfferBack(slots.BonusSpinPanel);
+    if (!back) return;
+    UiKit kit(scene, res, PanelLook());
+    constexpr float kWidth = 180;
+    kit.Button(*back, "BonusSpinButton", {(kOfferBack.width - kWidth) / 2, kOfferButtonsTop - 16, kWidth, 56}, "PLAY",
+               CallByNameOn(slots, "BonusSpinWin"), 26);
 }
 
 // The announcement over the reels, grown in and out by its clip.
@@ -99,7 +79,7 @@ void BuildBonusWord(Scene& scene, const std::string& name) {
     GameObject& word = scene.CreateObject(name);
     word.transform.localPosition = {0, kReelCentreY, -3};
     word.transform.localScale = {0, 0, 1};
-    AddText(word, "BONUS", 72, kGold, kBannerOrder + 2);
+    AddText(word, "BONUS", 72, kGold, kBanner + 2);
     auto clip = std::make_shared<AnimationClip>("ShowBonusWord");
     clip->AddKey(AnimatedProperty::LocalScale, 0, {0, 0, 1})
         .AddKey(AnimatedProperty::LocalScale, 0.3f, {1.25f, 1.25f, 1})
@@ -116,7 +96,7 @@ void BuildChestGame(Scene& scene, Resources& res, const BonusInfo& bonus) {
     if (!bonus.bonusBackground.empty()) {
         GameObject& back = scene.CreateObject(bonus.bonusBackground, &world);
         back.transform.localPosition = {0, 0, 1};
-        AddPicture(back, res.LoadSprite("sprites/ui/bonus_background.svg", kArtPixelsPerUnit), kBonusBackOrder);
+        AddPicture(back, res.LoadSprite("sprites/ui/bonus_background.svg", kArtPixelsPerUnit), kBonusBackdrop);
         auto start = std::make_shared<AnimationClip>("BonusStart");
         start->AddKey(0, Color{1, 1, 1, 0})
             .AddKey(0.5f, Color::White())
@@ -138,11 +118,11 @@ void BuildChestGame(Scene& scene, Resources& res, const BonusInfo& bonus) {
         hud.transform.localPosition = {0, 3.55f, 0};
         GameObject& caption = scene.CreateObject("Caption", &hud);
         caption.transform.localPosition = {0, 0.45f, 0};
-        AddText(caption, "PICKS LEFT", 22, kCream, kBonusHudOrder);
+        AddText(caption, "PICKS LEFT", 22, kCream, kPicksHud);
         if (!bonus.bonusAmountText.empty()) {
             GameObject& picksLeft = scene.CreateObject(bonus.bonusAmountText, &hud);
             picksLeft.transform.localPosition = {0, -0.15f, 0};
-            AddText(picksLeft, "0", 48, kGold, kBonusHudOrder);
+            AddText(picksLeft, "0", 48, kGold, kPicksHud);
         }
         hud.SetActive(false);
     }
@@ -155,7 +135,7 @@ void BuildChestGame(Scene& scene, Resources& res, const BonusInfo& bonus) {
         chest.tag = "Item";
         chest.transform.localPosition = item.object.position;
         chest.transform.localScale = {kChestScale, kChestScale, 1};
-        auto& picture = AddPicture(chest, closed, kChestOrder);
+        auto& picture = AddPicture(chest, closed, kChest);
         auto& collider = chest.AddComponent<BoxCollider>();
         const Vec2 size = closed ? closed->worldSize() : Vec2{1.28f, 1.28f};
         collider.size = {size.x, size.y, 0.2f};
@@ -171,7 +151,7 @@ void BuildChestGame(Scene& scene, Resources& res, const BonusInfo& bonus) {
         auto& camera = eye.AddComponent<Camera>();
         camera.orthographic = true;
         camera.orthographicSize = 5.12f;
-        camera.aspect = 0.5859375f;
+        camera.aspect = kPortraitAspect;
         camera.depth = -1;
         camera.backgroundColor = {0.02f, 0.08f, 0.12f, 1};
         eye.AddComponent<AudioSource>().playOnAwake = false;

@@ -1,9 +1,10 @@
-// The boosts' objects of the scene "Plumtide": the boost panel, the buttons of the double-payout
-// offer and of the out-of-money panel (and a no-connection notice when the scene has none), the
-// two boost countdowns, the double-payout indicator, and the five-of-a-kind, big-win and level-up
-// banners. Panel buttons are UI buttons that call the machine's operation of their name.
+// The boosts' objects of the scene "Plumtide": the boost panel, the words and buttons of the
+// double-payout offer and of the out-of-money panel, the two boost countdowns, the double-payout indicator, and the five-of-a-kind, big-win and level-up
+// banners. Panels and their buttons come from the UI kit; a button calls the machine's operation
+// of its name.
 #include "slot/main/plumtide_boosts.h"
 #include "slot/main/plumtide_art.h"
+#include "slot/main/plumtide_draw_order.h"
 
 #include <memory>
 #include <string>
@@ -13,7 +14,7 @@
 #include "core/resources.h"
 #include "core/sprite.h"
 #include "core/text_mesh.h"
-#include "core/ui.h"
+#include "core/ui_kit.h"
 #include "slot/main/olvar_slots.h"
 
 namespace sundral {
@@ -21,83 +22,36 @@ namespace sundral {
 namespace {
 
 using namespace plumtide_art;
+using namespace plumtide;
 
-// Draw order of the world objects: over the reels and controls, and over the panels' backs.
-constexpr int kBadgeOrder = 25;
-constexpr int kBannerOrder = 60;
-// UI canvases of the panels, above any other canvas of the scene.
-constexpr int kPanelCanvasOrder = 10;
+// The kit and the machine whose operations the buttons call.
+struct Builder {
+    UiKit kit;
+    OlvarSlots& slots;
 
-constexpr Color kPlum{0.141f, 0.031f, 0.227f, 0.92f};
+    // A panel button: the plain button art with its label, calling the machine's operation `call`.
+    UIButton& Button(GameObject& parent, Rect rect, std::string label, int size, const std::string& call) {
+        return kit.Button(parent, call, rect, std::move(label), CallByNameOn(slots, call), size);
+    }
+};
+
+constexpr TextStyle Words(int size, FontStyle style = FontStyle::Normal) {
+    return {.size = size, .fontStyle = style};
+}
 
 // The portrait camera shows 10.24 world units over the 800 reference pixels of the UI, centred:
-// this converts a world point of the panels' backs to the UI's reference pixels.
+// this converts a world height to the UI's reference pixels.
 constexpr float kUiPixelsPerUnit = 800 / 10.24f;
-constexpr float UiX(float worldX) { return 240 + worldX * kUiPixelsPerUnit; }
 constexpr float UiY(float worldY) { return 400 - worldY * kUiPixelsPerUnit; }
 
-UIText& Text(Scene& scene, GameObject& parent, std::string name, Rect rect, std::string text, int fontSize,
-             Color color, FontStyle style = FontStyle::Bold) {
-    GameObject& o = scene.CreateObject(std::move(name), &parent);
-    auto& label = o.AddComponent<UIText>();
-    label.rect = rect;
-    label.text = std::move(text);
-    label.fontSize = fontSize;
-    label.color = color;
-    label.fontStyle = style;
-    label.alignment = TextAnchor::MiddleCenter;
-    return label;
-}
-
-UIImage& Image(Scene& scene, GameObject& parent, std::string name, Rect rect, std::shared_ptr<Sprite> sprite,
-               Color fallback = kPlum) {
-    GameObject& o = scene.CreateObject(std::move(name), &parent);
-    auto& image = o.AddComponent<UIImage>();
-    image.rect = rect;
-    image.sprite = std::move(sprite);
-    // a missing picture still shows where the element is
-    if (!image.sprite) image.color = fallback;
-    image.preserveAspect = true;
-    return image;
-}
-
-// A panel button: the plain button art with its label, calling the machine's operation `call`.
-void Button(Scene& scene, Resources& res, GameObject& parent, Rect rect, std::string label, int fontSize,
-            OlvarSlots& slots, std::string call) {
-    GameObject& o = scene.CreateObject(call, &parent);
-    auto& image = o.AddComponent<UIImage>();
-    image.rect = rect;
-    image.sprite = res.LoadSprite("sprites/ui/button_plain.svg");
-    if (!image.sprite) {
-        image.color = {0.1f, 0.5f, 0.5f, 1};
-        image.cornerRadius = 10;
-    }
-    auto& button = o.AddComponent<UIButton>();
-    Ref<OlvarSlots> target(slots);
-    button.onClick.AddListener([target, call] {
-        if (OlvarSlots* m = target.Get()) m->CallByName(call);
-    });
-    Text(scene, o, "Label", {0, 0, rect.width, rect.height}, std::move(label), fontSize, kCream);
-}
-
-// A canvas on its own object, for UI inside or as a panel.
-GameObject& CanvasObject(Scene& scene, std::string name, GameObject* parent = nullptr) {
-    GameObject& o = scene.CreateObject(std::move(name), parent);
-    o.AddComponent<Canvas>().sortingOrder = kPanelCanvasOrder;
-    return o;
-}
+// the level-up reward's plate
+constexpr Color kRewardBack{0.141f, 0.031f, 0.227f, 0.92f};
 
 // -- Panels ----------------------------------------------------------------------------------------
 
-GameObject& BuildBoostPanel(Scene& scene, Resources& res, OlvarSlots& slots) {
-    GameObject& panel = CanvasObject(scene, "boostPanel");
-    // the dimmed game behind takes no presses while the panel is open
-    Image(scene, panel, "Shade", {0, 0, 480, 800}, nullptr, {0.02f, 0.0f, 0.06f, 0.6f});
-    UIImage& back = Image(scene, panel, "Back", {30, 170, 420, 470}, res.LoadSprite("sprites/ui/panel.svg"));
-    back.preserveAspect = false;
-    GameObject& area = back.gameObject();
-
-    Text(scene, area, "Title", {0, 26, 420, 40}, "BOOSTS", 30, kGold);
+GameObject& BuildBoostPanel(Builder& b) {
+    ModalPanel panel = b.kit.Panel("boostPanel", {30, 170, 420, 470}, "BOOSTS", kBoostCanvas);
+    GameObject& area = *panel.back;
     struct Offer {
         const char* name;
         const char* what;
@@ -111,58 +65,36 @@ GameObject& BuildBoostPanel(Scene& scene, Resources& res, OlvarSlots& slots) {
     };
     float y = 84;
     for (const Offer& offer : offers) {
-        Image(scene, area, std::string(offer.name) + " Icon", {28, y + 6, 68, 68}, res.LoadSprite(offer.icon));
-        UIText& name = Text(scene, area, offer.name, {108, y + 4, 170, 28}, offer.name, 18, kGold);
-        name.alignment = TextAnchor::MiddleLeft;
-        UIText& what = Text(scene, area, std::string(offer.name) + " Text", {108, y + 34, 170, 40}, offer.what, 13,
-                            kCream, FontStyle::Normal);
-        what.alignment = TextAnchor::UpperLeft;
-        Button(scene, res, area, {286, y + 16, 110, 44}, "WATCH", 16, slots, offer.call);
+        b.kit.Image(area, std::string(offer.name) + " Icon", {28, y + 6, 68, 68}, offer.icon);
+        b.kit.Text(area, offer.name, {108, y + 4, 170, 28}, offer.name,
+                   {.size = 18, .color = kGold, .alignment = TextAnchor::MiddleLeft});
+        b.kit.Text(area, std::string(offer.name) + " Text", {108, y + 34, 170, 40}, offer.what,
+                   {.size = 13, .alignment = TextAnchor::UpperLeft, .fontStyle = FontStyle::Normal});
+        b.Button(area, {286, y + 16, 110, 44}, "WATCH", 16, offer.call);
         y += 100;
     }
-    Text(scene, area, "Video Note", {0, y + 2, 420, 20}, "Each boost starts with a short video.", 12, kCream,
-         FontStyle::Italic);
-    Button(scene, res, area, {150, y + 32, 120, 42}, "CLOSE", 16, slots, "quitboostpanel");
-    panel.SetActive(false);
-    return panel;
+    b.kit.Text(area, "Video Note", {0, y + 2, 420, 20}, "Each boost starts with a short video.", Words(12, FontStyle::Italic));
+    b.Button(area, {150, y + 32, 120, 42}, "CLOSE", 16, "quitboostpanel");
+    return *panel.root;
 }
 
-// The panel backs made with the scene sit at y 0.5 and are 600 × 300 pixels at 110 per unit;
-// their words and buttons go over the lower half of the back.
-void FillOfferPanel(Scene& scene, Resources& res, GameObject& panel, OlvarSlots& slots) {
-    GameObject& ui = CanvasObject(scene, "Offer Buttons", &panel);
-    const float left = UiX(-2.6f), top = UiY(0.5f);
-    const float width = UiX(2.6f) - left;
-    Text(scene, ui, "Offer Text", {left, top, width, 40}, "Watch a video: every win pays twice for 5 minutes.", 15,
-         kCream, FontStyle::Normal);
-    const float w = (width - 40) / 3;
-    Button(scene, res, ui, {left + 10, top + 46, w, 44}, "WATCH NOW", 14, slots, "watchnow");
-    Button(scene, res, ui, {left + 20 + w, top + 46, w, 44}, "NOT NOW", 14, slots, "notnow");
-    Button(scene, res, ui, {left + 30 + 2 * w, top + 46, w, 44}, "NEVER ASK", 14, slots, "dontofferagain");
+// The offers' words and buttons, on the backs of the offer panels the scene made.
+void FillOfferPanel(Builder& b, GameObject& back) {
+    b.kit.Text(back, "Offer Text", {10, kOfferWordsTop, kOfferBack.width - 20, 40},
+               "Watch a video: every win pays twice for 5 minutes.", Words(15));
+    const float w = (kOfferBack.width - 60) / 3;
+    const float top = kOfferButtonsTop;
+    b.Button(back, {15, top, w, 44}, "WATCH NOW", 14, "watchnow");
+    b.Button(back, {30 + w, top, w, 44}, "NOT NOW", 14, "notnow");
+    b.Button(back, {45 + 2 * w, top, w, 44}, "NEVER ASK", 14, "dontofferagain");
 }
 
-void FillOutOfMoneyPanel(Scene& scene, Resources& res, GameObject& panel, OlvarSlots& slots) {
-    GameObject& ui = CanvasObject(scene, "Free Coins", &panel);
-    const float left = UiX(-2.6f), top = UiY(0.5f);
-    const float width = UiX(2.6f) - left;
-    Text(scene, ui, "Free Coins Text", {left, top, width, 40}, "Take 1000 free coins and play on!", 16, kCream,
-         FontStyle::Normal);
-    Image(scene, ui, "Coin", {left + width / 2 - 122, top + 50, 36, 36}, res.LoadSprite("sprites/ui/coin.svg"));
-    Button(scene, res, ui, {left + width / 2 - 80, top + 46, 200, 44}, "GET 1000 COINS", 15, slots, "GetCoin");
-}
-
-GameObject& BuildNoInternetPanel(Scene& scene, Resources& res, OlvarSlots& slots) {
-    GameObject& panel = CanvasObject(scene, "NoInternetPanel");
-    Image(scene, panel, "Shade", {0, 0, 480, 800}, nullptr, {0.02f, 0.0f, 0.06f, 0.6f});
-    UIImage& back = Image(scene, panel, "Back", {50, 290, 380, 200}, res.LoadSprite("sprites/ui/panel_wide.svg"));
-    back.preserveAspect = false;
-    GameObject& area = back.gameObject();
-    Text(scene, area, "Title", {0, 30, 380, 36}, "No connection", 26, kGold);
-    Text(scene, area, "Text", {0, 70, 380, 40}, "Offers need the internet. Try again later.", 14, kCream,
-         FontStyle::Normal);
-    Button(scene, res, area, {130, 122, 120, 44}, "OK", 18, slots, "CloseInternetPanel");
-    panel.SetActive(false);
-    return panel;
+void FillOutOfMoneyPanel(Builder& b, GameObject& back) {
+    b.kit.Text(back, "Free Coins Text", {10, kOfferWordsTop, kOfferBack.width - 20, 40}, "Take 1000 free coins and play on!",
+               Words(16));
+    const float middle = kOfferBack.width / 2;
+    b.kit.Image(back, "Coin", {middle - 122, kOfferButtonsTop + 4, 36, 36}, "sprites/ui/coin.svg");
+    b.Button(back, {middle - 80, kOfferButtonsTop, 200, 44}, "GET 1000 COINS", 15, "GetCoin");
 }
 
 // -- Badges and banners --------------------------------------------------------------------------
@@ -171,15 +103,15 @@ GameObject& BuildNoInternetPanel(Scene& scene, Resources& res, OlvarSlots& slots
 GameObject& BuildTimerBadge(Scene& scene, Resources& res, std::string name, Vec3 position, const char* symbol) {
     GameObject& badge = scene.CreateObject(std::move(name));
     badge.transform.localPosition = position;
-    AddText(badge, "02:00", 24, kGold, kBadgeOrder + 2);
+    AddText(badge, "02:00", 24, kGold, kBadge + 2);
     GameObject& back = scene.CreateObject("Back", &badge);
     back.transform.localPosition = {-0.12f, 0, 0.05f};
     back.transform.localScale = {1.15f, 1.15f, 1};
-    AddPicture(back, res.LoadSprite("sprites/ui/display_box.svg", 200), kBadgeOrder);
+    AddPicture(back, res.LoadSprite("sprites/ui/display_box.svg", 200), kBadge);
     GameObject& icon = scene.CreateObject("Icon", &badge);
     icon.transform.localPosition = {-0.72f, 0, 0};
     icon.transform.localScale = {0.5f, 0.5f, 1};
-    AddPicture(icon, res.LoadSprite(symbol, 320), kBadgeOrder + 1);
+    AddPicture(icon, res.LoadSprite(symbol, 320), kBadge + 1);
     badge.SetActive(false);
     return badge;
 }
@@ -188,7 +120,7 @@ GameObject& BuildTimerBadge(Scene& scene, Resources& res, std::string name, Vec3
 GameObject& BuildBanner(Scene& scene, Resources& res, std::string name, const char* art, const char* sound) {
     GameObject& banner = scene.CreateObject(std::move(name));
     banner.transform.localPosition = {0, 0.5f, -3};
-    AddPicture(banner, res.LoadSprite(art, 100), kBannerOrder);
+    AddPicture(banner, res.LoadSprite(art, 100), kBanner);
     if (sound) {
         auto& player = banner.AddComponent<AudioSource>();
         player.clip = res.LoadAudioClip(sound);
@@ -202,18 +134,11 @@ GameObject& BuildBanner(Scene& scene, Resources& res, std::string name, const ch
 
 void BuildPlumtideBoosts(Scene& scene, OlvarSlots& slots) {
     Resources& res = scene.engine().Module<Resources>();
+    Builder b{UiKit(scene, res, PanelLook()), slots};
 
-    slots.boostPanel = BuildBoostPanel(scene, res, slots);
-    if (GameObject* offer = scene.FindIncludingInactive("DoubleWinPanel")) FillOfferPanel(scene, res, *offer, slots);
-    if (GameObject* broke = scene.FindIncludingInactive("isOutofMoney")) FillOutOfMoneyPanel(scene, res, *broke, slots);
-    // The notice belongs with the scene's other panels; until the scene has one, the offers
-    // still need somewhere to say that the network is missing.
-    if (!slots.NoInternetPanel) {
-        if (GameObject* notice = scene.FindIncludingInactive("NoInternetPanel"))
-            slots.NoInternetPanel = notice;
-        else
-            slots.NoInternetPanel = BuildNoInternetPanel(scene, res, slots);
-    }
+    slots.boostPanel = BuildBoostPanel(b);
+    if (GameObject* offer = OfferBack(slots.DoubleWinPanel)) FillOfferPanel(b, *offer);
+    if (GameObject* broke = OfferBack(slots.isOutofMoney)) FillOutOfMoneyPanel(b, *broke);
 
     slots.bonusTimerObject = BuildTimerBadge(scene, res, "BonusTimer", {-1.85f, 2.82f, -1}, "sprites/symbols/bonus.svg");
     slots.scatterTimerObject =
@@ -221,23 +146,23 @@ void BuildPlumtideBoosts(Scene& scene, OlvarSlots& slots) {
 
     GameObject& indicator = scene.CreateObject("DoubleWinIndicator");
     indicator.transform.localPosition = {0, 4.6f, -1};
-    AddPicture(indicator, res.LoadSprite("sprites/ui/display_box.svg", 200), kBadgeOrder);
+    AddPicture(indicator, res.LoadSprite("sprites/ui/display_box.svg", 200), kBadge);
     GameObject& x2 = scene.CreateObject("Text", &indicator);
-    AddText(x2, "x2 PAYOUT", 18, kGold, kBadgeOrder + 1);
+    AddText(x2, "x2 PAYOUT", 18, kGold, kBadge + 1);
     indicator.SetActive(false);
     slots.doubleWinIdicator = indicator;
 
     GameObject& five = BuildBanner(scene, res, "FiveOfKind", "sprites/ui/banner_fivekind.svg", "sounds/five_of_kind.wav");
-    AddText(scene.CreateObject("Text", &five), "FIVE OF A KIND", 40, kCream, kBannerOrder + 1);
+    AddText(scene.CreateObject("Text", &five), "FIVE OF A KIND", 40, kCream, kBanner + 1);
     slots.fiveOfKind = five;
 
     GameObject& big = BuildBanner(scene, res, "BigWin", "sprites/ui/banner_bigwin.svg", "sounds/win_big.wav");
     GameObject& bigTitle = scene.CreateObject("Title", &big);
     bigTitle.transform.localPosition = {0, 0.2f, 0};
-    AddText(bigTitle, "BIG WIN", 36, kGold, kBannerOrder + 1);
+    AddText(bigTitle, "BIG WIN", 36, kGold, kBanner + 1);
     GameObject& amount = scene.CreateObject("BigWinText", &big);
     amount.transform.localPosition = {0, -0.22f, 0};
-    slots.bigWinText = AddText(amount, "", 32, kCream, kBannerOrder + 1);
+    slots.bigWinText = AddText(amount, "", 32, kCream, kBanner + 1);
     slots.bigWin = big;
 
     // The level-up banner plays its sound when the machine shows it.
@@ -247,14 +172,14 @@ void BuildPlumtideBoosts(Scene& scene, OlvarSlots& slots) {
     fanfare.playOnAwake = false;
     GameObject& levelTitle = scene.CreateObject("Title", &level);
     levelTitle.transform.localPosition = {0, 0.2f, 0};
-    AddText(levelTitle, "LEVEL UP!", 32, kGold, kBannerOrder + 1);
+    AddText(levelTitle, "LEVEL UP!", 32, kGold, kBanner + 1);
     GameObject& levelNumber = scene.CreateObject("Level Text", &level);
     levelNumber.transform.localPosition = {0, -0.22f, 0};
-    AddText(levelNumber, "", 36, kCream, kBannerOrder + 1);
-    GameObject& reward = CanvasObject(scene, "Reward", &level);
-    Image(scene, reward, "Reward Back", {130, UiY(-0.55f), 220, 44}, nullptr).cornerRadius = 14;
-    Image(scene, reward, "Coin", {142, UiY(-0.55f) + 6, 32, 32}, res.LoadSprite("sprites/ui/coin.svg"));
-    slots.NextLevelCoins = Text(scene, reward, "NextLevelCoins", {170, UiY(-0.55f), 170, 44}, "", 22, kGold);
+    AddText(levelNumber, "", 36, kCream, kBanner + 1);
+    GameObject& reward = b.kit.Canvas("Reward", kBoostCanvas, &level);
+    b.kit.Fill(reward, "Reward Back", {130, UiY(-0.55f), 220, 44}, kRewardBack, 14);
+    b.kit.Image(reward, "Coin", {142, UiY(-0.55f) + 6, 32, 32}, "sprites/ui/coin.svg");
+    slots.NextLevelCoins = b.kit.Text(reward, "NextLevelCoins", {170, UiY(-0.55f), 170, 44}, "", {.size = 22, .color = kGold});
     slots.nextLevel = level;
 }
 

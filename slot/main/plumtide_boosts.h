@@ -9,7 +9,7 @@ class OlvarSlots;
 class Scene;
 
 // Makes these objects and hands them to the machine. Called once the machine has its data and
-// the offer and out-of-money panels exist (their buttons go inside them).
+// its panels (the offer panels' words and buttons go on their backs).
 void BuildPlumtideBoosts(Scene& scene, OlvarSlots& slots);
 
 }  // namespace sundral

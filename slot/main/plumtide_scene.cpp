@@ -7,6 +7,7 @@
 #include "slot/main/plumtide_paylines.h"
 #include "slot/main/plumtide_boosts.h"
 #include "slot/main/plumtide_art.h"
+#include "slot/main/plumtide_draw_order.h"
 
 #include <cmath>
 #include <string>
@@ -21,6 +22,7 @@
 #include "core/resources.h"
 #include "core/sprite.h"
 #include "core/text_mesh.h"
+#include "core/ui_kit.h"
 #include "profile/user_data.h"
 #include "profile/user_data_template.h"
 #include "slot/rules/machine_config.h"
@@ -32,14 +34,7 @@ namespace {
 
 using namespace plumtide_art;
 
-// Draw order, back to front.
-constexpr int kBackgroundOrder = -10;
-constexpr int kReelBackOrder = -5;
-constexpr int kCoverOrder = 10;
-constexpr int kFrameOrder = 12;
-constexpr int kControlOrder = 20;
-constexpr int kParticleOrder = 30;
-constexpr int kPanelOrder = 50;
+using namespace plumtide;
 
 // The art is drawn at 100 pixels per world unit: the 600 × 1024 background fills the portrait
 // view of orthographic size 5.12 exactly.
@@ -93,21 +88,15 @@ std::shared_ptr<Sprite> ButtonPicture(Engine& engine, const std::string& configu
     return res.LoadSprite("sprites/ui/" + std::string(ButtonArt(type)) + (pressed ? "_pressed.svg" : ".svg"), pixelsPerUnit);
 }
 
-// An inactive panel: a back and a title.
-GameObject& MakePanel(Scene& scene, Resources& res, std::string name, std::string title) {
-    GameObject& panel = scene.CreateObject(std::move(name));
-    panel.transform.localPosition = {0, 0.5f, -2};
-    AddPicture(panel, res.LoadSprite("sprites/ui/panel_wide.svg", 110), kPanelOrder);
-    GameObject& caption = scene.CreateObject("Title", &panel);
-    caption.transform.localPosition = {0, 0.3f, 0};
-    AddText(caption, std::move(title), 30, kGold, kPanelOrder + 1);
-    panel.SetActive(false);
-    return panel;
+// A hidden offer panel over the reels: the kit's panel on the wide back, with its title; the
+// offer's words and buttons are added by the part that answers it.
+GameObject& MakePanel(UiKit& kit, std::string name, std::string title) {
+    return *kit.Panel(std::move(name), kOfferBack, std::move(title), kOfferCanvas, kOfferBackSprite).root;
 }
 
 void ShowMachineError(Scene& scene) {
     GameObject& o = scene.CreateObject("MachineError");
-    AddText(o, "This machine is out of order.", 26, kCream, kControlOrder);
+    AddText(o, "This machine is out of order.", 26, kCream, kControl);
 }
 
 // The reel window: backing columns, the background's parts above and below the window drawn
@@ -122,7 +111,7 @@ void BuildReelWindow(Scene& scene, Resources& res, OlvarSlots& slots, Vec2 cell)
         GameObject& back = scene.CreateObject("Reel Back " + std::to_string(r));
         back.transform.localPosition = {reelX(r), centreY, 1};
         back.transform.localScale = {pitch, cell.y, 1};
-        AddPicture(back, column, kReelBackOrder);
+        AddPicture(back, column, kReelBack);
     }
 
     // The covers are cut from the normal picture and from the free-spin one alike, so the machine
@@ -144,7 +133,7 @@ void BuildReelWindow(Scene& scene, Resources& res, OlvarSlots& slots, Vec2 cell)
             GameObject& cover = scene.CreateObject(std::move(name));
             cover.transform.localPosition = {0, halfHeight - (fromPixel + toPixel) / 2 / kArtPixelsPerUnit, 0};
             auto normal = cut(texture);
-            SpriteRenderer& picture = AddPicture(cover, normal, kCoverOrder);
+            SpriteRenderer& picture = AddPicture(cover, normal, kWindowCover);
             slots.backgroundCovers.push_back({picture, normal, cut(night)});
         };
         slice("Background Top", 0, std::floor(windowTop));
@@ -155,7 +144,7 @@ void BuildReelWindow(Scene& scene, Resources& res, OlvarSlots& slots, Vec2 cell)
     frame.transform.localPosition = {centreX, centreY, 0};
     // a window cell of the frame spans one reel pitch and one cell height
     frame.transform.localScale = {pitch * kArtPixelsPerUnit / kFrameCellPixels, cell.y * kArtPixelsPerUnit / kFrameCellPixels, 1};
-    AddPicture(frame, res.LoadSprite("sprites/ui/reel_frame.svg", kArtPixelsPerUnit), kFrameOrder);
+    AddPicture(frame, res.LoadSprite("sprites/ui/reel_frame.svg", kArtPixelsPerUnit), kReelFrame);
 }
 
 void BuildControls(Scene& scene, Engine& engine, const MachineConfig& config, std::vector<std::string>& missing) {
@@ -165,7 +154,7 @@ void BuildControls(Scene& scene, Engine& engine, const MachineConfig& config, st
         const float ppu = b.functionType == ButtonFunction::Spin ? kSpinButtonPixelsPerUnit : kButtonPixelsPerUnit;
         GameObject& button = scene.CreateObject(b.sprite.name);
         button.transform.localPosition = b.sprite.position;
-        auto& picture = AddPicture(button, ButtonPicture(engine, b.buttonUp, b.functionType, false, ppu, missing), kControlOrder);
+        auto& picture = AddPicture(button, ButtonPicture(engine, b.buttonUp, b.functionType, false, ppu, missing), kControl);
         auto& collider = button.AddComponent<BoxCollider>();
         const Vec3 size = picture.bounds().size();
         collider.size = {size.x, size.y, 0.2f};
@@ -178,13 +167,13 @@ void BuildControls(Scene& scene, Engine& engine, const MachineConfig& config, st
         if (d.textObject.name.empty()) continue;
         GameObject& back = scene.CreateObject(d.textObject.name + " Back");
         back.transform.localPosition = d.textObject.position + Vec3{0, 0, 0.1f};
-        AddPicture(back, box, kControlOrder);
+        AddPicture(back, box, kControl);
         GameObject& text = scene.CreateObject(d.textObject.name);
         text.transform.localPosition = d.textObject.position;
-        AddText(text, "", 26, kGold, kControlOrder + 2);
+        AddText(text, "", 26, kGold, kControl + 2);
         GameObject& caption = scene.CreateObject(d.textObject.name + " Caption");
         caption.transform.localPosition = d.textObject.position + Vec3{0, 0.4f, 0};
-        AddText(caption, std::string(DisplayCaption(d.functionType)), 12, kCream, kControlOrder + 2);
+        AddText(caption, std::string(DisplayCaption(d.functionType)), 12, kCream, kControl + 2);
     }
 }
 
@@ -200,11 +189,11 @@ void BuildPlumtide(Scene& scene) {
     auto& camera = cameraObject.AddComponent<Camera>();
     camera.orthographic = true;
     camera.orthographicSize = 5.12f;
-    camera.aspect = 0.5859375f;
+    camera.aspect = kPortraitAspect;
     camera.backgroundColor = {0.07f, 0.02f, 0.16f, 1};
 
     GameObject& background = scene.CreateObject("Classic Background");
-    AddPicture(background, res.LoadSprite("sprites/ui/background.svg", kArtPixelsPerUnit), kBackgroundOrder);
+    AddPicture(background, res.LoadSprite("sprites/ui/background.svg", kArtPixelsPerUnit), kBackground);
 
     // The machine's data: a file that cannot be read leaves the scene without a machine.
     const auto file = engine.ResolveAsset(kPlumtideMachineFile);
@@ -240,14 +229,14 @@ void BuildPlumtide(Scene& scene) {
 
     GameObject& info = scene.CreateObject("InfoWord");
     info.transform.localPosition = {0, 2.15f, 0};
-    AddText(info, "", 18, kCream, kControlOrder + 2);
+    AddText(info, "", 18, kCream, kControl + 2);
     GameObject& title = scene.CreateObject("Title");
     title.transform.localPosition = {0.05f, -1.45f, 0};
-    AddText(title, "PLUMTIDE", 44, kGold, kControlOrder + 2);
+    AddText(title, "PLUMTIDE", 44, kGold, kControl + 2);
     // told whenever a spin is refused for its cost, between the title and the bet controls
     GameObject& notEnough = scene.CreateObject("NotEnoughCoins");
     notEnough.transform.localPosition = {0.05f, -2.05f, -1};
-    AddText(notEnough, "NOT ENOUGH COINS FOR THIS BET", 17, {1.0f, 0.45f, 0.4f, 1}, kControlOrder + 3);
+    AddText(notEnough, "NOT ENOUGH COINS FOR THIS BET", 17, {1.0f, 0.45f, 0.4f, 1}, kControl + 3);
     notEnough.SetActive(false);
 
     // Sounds: the machine's own player (stopped at each spin's end), the spin music and the
@@ -271,18 +260,19 @@ void BuildPlumtide(Scene& scene) {
     burst.settings = presets::Burst();
     burst.settings.playOnAwake = false;
     burst.sprite = res.LoadSprite("sprites/ui/diamond.svg", 320);
-    burst.sortingOrder = kParticleOrder;
+    burst.sortingOrder = kParticles;
     GameObject& coins = scene.CreateObject("CoinShower");
     coins.transform.localPosition = {0, 5.4f, -1};
     auto& shower = coins.AddComponent<ParticleSystem>();
     shower.settings = presets::CoinShower();
     shower.sprite = res.LoadSprite("sprites/ui/coin.svg", 160);
-    shower.sortingOrder = kParticleOrder;
+    shower.sortingOrder = kParticles;
 
-    // The panels the spin cycle opens; their buttons come with the controls.
-    GameObject& outOfMoney = MakePanel(scene, res, "isOutofMoney", "Out of coins");
-    GameObject& doubleWin = MakePanel(scene, res, "DoubleWinPanel", "Double payouts!");
-    GameObject& bonusSpin = MakePanel(scene, res, "BonusSpinPanel", "Bonus spin!");
+    // The panels the spin cycle opens; their words and buttons come with the boosts and the bonus.
+    UiKit kit(scene, res, PanelLook());
+    slots.isOutofMoney = MakePanel(kit, "isOutofMoney", "Out of coins");
+    slots.DoubleWinPanel = MakePanel(kit, "DoubleWinPanel", "Double payouts!");
+    slots.BonusSpinPanel = MakePanel(kit, "BonusSpinPanel", "Bonus spin!");
 
     BuildPlumtideBonus(scene, slots, config);
     slots.Configure(config);
@@ -290,9 +280,6 @@ void BuildPlumtide(Scene& scene) {
     slots.specialAudio = specialAudio;
     slots.sendDiamonds = burst;
     slots.coinShower = shower;
-    slots.isOutofMoney = outOfMoney;
-    slots.DoubleWinPanel = doubleWin;
-    slots.BonusSpinPanel = bonusSpin;
     slots.infoWord = info;
     slots.notEnoughCoins = notEnough;
     slots.freeSpinBackgroundImage = res.LoadSprite("sprites/ui/background_freespins.svg", kArtPixelsPerUnit);

@@ -164,8 +164,8 @@ void OlvarSlots::StopReel(int key) {
     if (key < 0 || key >= int(reelInfo.size())) return;
     ReelInfo& reel = reelInfo[size_t(key)];
     reel.spinning = false;
-    if (audioInfo.size() > 1)
-        if (auto clip = SoundClip(1))
+    if (audioInfo.size() > SoundSlot(MachineSound::ReelStop))
+        if (auto clip = SoundClip(SoundSlot(MachineSound::ReelStop)))
             if (auto* sound = reel.reel ? reel.reel->GetComponent<AudioSource>() : nullptr) sound->PlayOneShot(clip);
     if (key != kReelCount - 1) return;
     EndSpin();

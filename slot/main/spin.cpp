@@ -113,7 +113,8 @@ void OlvarSlots::Spin(float Deduction) {
         reel.spinning = true;
         AudioSource* sound = reel.reel ? reel.reel->GetComponent<AudioSource>() : nullptr;
         if (!sound) continue;
-        if (audioInfo.size() > 1) sound->volume = audioInfo[1].audioVolume;
+        if (audioInfo.size() > SoundSlot(MachineSound::ReelStop))
+            sound->volume = audioInfo[SoundSlot(MachineSound::ReelStop)].audioVolume;
         sound->rolloffMode = AudioRolloffMode::Linear;
         sound->spatialBlend = 0;
     }

@@ -170,6 +170,8 @@ enum class MachineSound : int {
     ChestOpened = 6, PickBonusEnds = 7,
 };
 inline constexpr int kMachineSoundCount = 8;
+// A sound's position in the machine's sound table.
+constexpr size_t SoundSlot(MachineSound sound) { return size_t(sound); }
 
 struct ButtonInfo {
     enum class FunctionType : int {

@@ -20,7 +20,7 @@
 #include <string>
 
 #include "platform/desktop/save_lock.h"
-#include "tests/platform/temp_folder.h"
+#include "fixtures/temp_folder.h"
 
 namespace sundral {
 namespace {

@@ -10,12 +10,13 @@
 #include "core/camera.h"
 #include "core/device.h"
 #include "core/engine.h"
+#include "core/null_services.h"
 #include "core/prefs.h"
 #include "platform/desktop/desktop_device.h"
 #include "platform/desktop/desktop_notifications.h"
 #include "platform/desktop/house_ads.h"
 #include "platform/sdl/sdl_surface_backend.h"
-#include "tests/platform/temp_folder.h"
+#include "fixtures/temp_folder.h"
 #include "tests/support/scene_harness.h"
 
 namespace sundral {
@@ -73,7 +74,7 @@ TEST(ServicesSetup, ABadOverrideIsRefusedWithOneErrorAndNothingIsOpened) {
     EXPECT_FALSE(services);
     EXPECT_EQ(h.log().ErrorCount(), 1u);
     EXPECT_TRUE(h.log().Contains("noSuchSetting"));
-    EXPECT_FALSE(h.engine().services.prefs);
+    EXPECT_TRUE(dynamic_cast<MemoryPrefs*>(h.engine().services.prefs.get())) << "the engine's stand-in store stays";
     EXPECT_TRUE(h.engine().serviceUpdates.empty());
     EXPECT_FALSE(std::filesystem::exists(folder / "prefs.sqlite"));
 }

@@ -1,6 +1,8 @@
 // Timed sequences: when waits resume, nesting, stopping and destruction mid-wait.
 #include <gtest/gtest.h>
 
+#include <stdexcept>
+
 #include "tests/core/probe.h"
 #include "tests/support/scene_harness.h"
 
@@ -167,6 +169,106 @@ TEST_F(SequenceTest, ASequenceThatDestroysItsOwnerAtOnceFinishesItsStepSafely) {
     s->StartSequence(s->Run());
     h.Step(3);
     EXPECT_EQ(h.engine().SequenceCount(), 0u);
+}
+
+// Failures: said once, with the owning behaviour's class and object, as a hook's are.
+class Failing : public Behaviour {
+public:
+    bool caughtNested = false;
+    int afterNested = 0;
+    Sequence ThrowsInBody() {
+        co_await NextFrame();
+        throw std::runtime_error("body broke");
+    }
+    Sequence ThrowsInPredicate() {
+        co_await Until([]() -> bool { throw std::runtime_error("predicate broke"); });
+    }
+    struct BrokenPoll {
+        bool IsReady() const { throw std::runtime_error("poll broke"); }
+        int Result() const { return 0; }
+    };
+    struct LatePoll {
+        // ready on the first poll, which throws: the first test happens inside the body
+        int* polls;
+        bool IsReady() const {
+            if ((*polls)++ > 0) throw std::runtime_error("late poll broke");
+            return false;
+        }
+        int Result() const { return 0; }
+    };
+    int polls = 0;
+    Sequence ThrowsInPoll() { co_await LatePoll{&polls}; }
+    Sequence CallsAThrowingSequence() {
+        try {
+            co_await ThrowsInBody();
+        } catch (const std::runtime_error&) {
+            caughtNested = true;
+        }
+        ++afterNested;
+    }
+    Sequence LetsANestedFailurePass() {
+        co_await ThrowsInBody();
+        ++afterNested;
+    }
+    std::string_view ClassName() const override { return "Failing"; }
+};
+
+class SequenceFailureTest : public ::testing::Test {
+protected:
+    SceneHarness h;
+    Failing* failing = nullptr;
+    Runner* bystander = nullptr;
+    void SetUp() override {
+        h.LoadScene("s", [&](Scene& s) {
+            failing = &s.CreateObject("machine").AddComponent<Failing>();
+            bystander = &s.CreateObject("bystander").AddComponent<Runner>();
+        });
+        h.Step();
+        bystander->StartSequence(bystander->Forever("tick"));
+    }
+};
+
+TEST_F(SequenceFailureTest, EachFailureIsLoggedOnceWithItsOwnerAndEndsOnlyItsSequence) {
+    struct Case {
+        const char* name;
+        Sequence (Failing::*start)();
+        const char* line;
+    };
+    const Case cases[] = {
+        {"body", &Failing::ThrowsInBody, "ENGINE: Failing on machine failed in sequence: body broke"},
+        {"Until", &Failing::ThrowsInPredicate, "ENGINE: Failing on machine failed in Until predicate: predicate broke"},
+        {"polled", &Failing::ThrowsInPoll, "ENGINE: Failing on machine failed in polled wait: late poll broke"},
+        {"nested", &Failing::LetsANestedFailurePass, "ENGINE: Failing on machine failed in sequence: body broke"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        h.log().Clear();
+        failing->polls = 0;
+        const size_t running = h.engine().SequenceCount();
+        failing->StartSequence((failing->*c.start)());
+        h.Step(4);
+        EXPECT_EQ(h.log().Count(c.line), 1u);
+        EXPECT_EQ(h.log().ErrorCount(), 1u) << "said once";
+        EXPECT_EQ(h.engine().SequenceCount(), running) << "the failed sequence ended";
+    }
+    EXPECT_EQ(failing->afterNested, 0) << "an uncaught nested failure ends its caller too";
+    const size_t ticks = bystander->events.size();
+    h.Step();
+    EXPECT_EQ(bystander->events.size(), ticks + 1) << "the other sequences go on";
+}
+
+TEST_F(SequenceFailureTest, AFailureInANestedSequenceReachesTheCallersCoAwait) {
+    failing->StartSequence(failing->CallsAThrowingSequence());
+    h.Step(3);
+    EXPECT_TRUE(failing->caughtNested);
+    EXPECT_EQ(failing->afterNested, 1);
+    EXPECT_EQ(h.log().ErrorCount(), 0u) << "a failure the caller handles is not logged";
+}
+
+TEST_F(SequenceFailureTest, AnAwaitableThatThrowsOnItsFirstTestFailsInTheBody) {
+    failing->StartSequence([](Failing&) -> Sequence { co_await Failing::BrokenPoll{}; }(*failing));
+    EXPECT_EQ(h.log().Count("ENGINE: Failing on machine failed in sequence: poll broke"), 1u)
+        << "the first test runs inside the body, at the co_await";
 }
 
 TEST_F(SequenceTest, SequencesAreDeterministicUnderAFixedFrameTime) {

@@ -8,7 +8,7 @@
 
 #include "core/log.h"
 #include "platform/headless/scripted_http.h"
-#include "tests/platform/loopback_server.h"
+#include "fixtures/loopback_server.h"
 
 namespace sundral {
 namespace {

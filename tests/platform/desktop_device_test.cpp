@@ -10,8 +10,8 @@
 #include "core/data_dir.h"
 #include "core/log.h"
 #include "platform/headless/recording_services.h"
-#include "tests/platform/loopback_server.h"
-#include "tests/platform/temp_folder.h"
+#include "fixtures/loopback_server.h"
+#include "fixtures/temp_folder.h"
 
 namespace sundral {
 namespace {

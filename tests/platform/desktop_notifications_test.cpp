@@ -6,7 +6,7 @@
 
 #include "core/log.h"
 #include "platform/sqlite/sqlite_prefs.h"
-#include "tests/platform/temp_folder.h"
+#include "fixtures/temp_folder.h"
 
 namespace sundral {
 namespace {

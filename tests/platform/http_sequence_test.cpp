@@ -4,7 +4,7 @@
 #include "core/engine.h"
 #include "core/http.h"
 #include "platform/curl/curl_http.h"
-#include "tests/platform/loopback_server.h"
+#include "fixtures/loopback_server.h"
 
 namespace sundral {
 namespace {

@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "core/log.h"
-#include "tests/platform/temp_folder.h"
+#include "fixtures/temp_folder.h"
 
 namespace sundral {
 namespace {

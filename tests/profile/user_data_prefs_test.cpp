@@ -228,7 +228,7 @@ TEST(UserDataPrefs, AValueStoredUnderAnotherTypeIsReadThroughThatType) {
     EXPECT_FLOAT_EQ(u.experience, 4200.5f);
 }
 
-TEST(UserDataServices, WithoutStoreClockOrNotificationsTheProfilePlaysOnInMemoryAndSaysSoOnce) {
+TEST(UserDataServices, OnTheEnginesStandInServicesTheProfilePlaysOnInMemory) {
     SceneHarness h;
     h.LoadScene("Plumtide", [](Scene&) {});
     UserData& u = EnsureUserData(h.engine());
@@ -246,10 +246,6 @@ TEST(UserDataServices, WithoutStoreClockOrNotificationsTheProfilePlaysOnInMemory
     EXPECT_FLOAT_EQ(u.currentBet, 4);
     h.StepSeconds(6);
     EXPECT_FALSE(u.freeBonusActive);
-
-    EXPECT_EQ(h.log().Count("no preference store"), 1u);
-    EXPECT_EQ(h.log().Count("no clock service"), 1u);
-    EXPECT_EQ(h.log().Count("no notification service"), 1u);
 }
 
 }  // namespace

@@ -7,7 +7,7 @@
 #include <fstream>
 
 #include "core/log.h"
-#include "tests/platform/temp_folder.h"
+#include "fixtures/temp_folder.h"
 
 namespace sundral {
 namespace {

@@ -1,4 +1,4 @@
-// Pressing a named object through its collider's projected centre.
+// Pressing a named object through its collider's projected centre, or a UI element at its middle.
 #include "tests/support/press_object.h"
 
 #include <string>
@@ -6,6 +6,7 @@
 #include "core/camera.h"
 #include "core/physics2d.h"
 #include "core/physics3d.h"
+#include "core/ui.h"
 
 namespace sundral::test {
 
@@ -27,6 +28,12 @@ std::optional<Vec3> ColliderCentre(const GameObject& object) {
 ::testing::AssertionResult Locate(SceneHarness& harness, std::string_view objectName, Vec2& out) {
     GameObject* object = harness.Find(objectName);
     if (!object) return ::testing::AssertionFailure() << "no active object named " << objectName;
+    if (auto* element = object->GetComponent<UIElement>(); element && element->raycastTarget) {
+        // the UI's rectangles have their origin top-left, the pointer bottom-left
+        const Rect r = element->ScreenRect();
+        out = {r.x + r.width / 2, float(harness.engine().screen.height) - (r.y + r.height / 2)};
+        return ::testing::AssertionSuccess();
+    }
     std::optional<Vec3> centre = ColliderCentre(*object);
     if (!centre) return ::testing::AssertionFailure() << objectName << " has no collider";
     Camera* camera = Camera::Main(harness.engine());

@@ -1,6 +1,6 @@
 // Pressing a named object the way a player does: the centre of its collider's bounds is projected
-// to the screen with the main camera and the pointer goes down (and up) there, so the press reaches
-// whatever collider is nearest at that point.
+// to the screen with the main camera (a UI element is pressed at its rectangle's middle) and the
+// pointer goes down (and up) there, so the press reaches whatever is nearest at that point.
 #pragma once
 
 #include <optional>
@@ -13,8 +13,8 @@
 
 namespace sundral::test {
 
-// The screen point over the named object's collider (3D first, then 2D, on the object or under
-// it); empty when there is no such active object, no collider or no main camera.
+// The screen point over the named UI element or object's collider (3D first, then 2D, on the
+// object or under it); empty when there is no such active object, no collider or no main camera.
 std::optional<Vec2> ScreenPointOf(SceneHarness& harness, std::string_view objectName);
 
 // Pointer down over the object; takes effect on the next Step (like SceneHarness::PressAt).

@@ -1,7 +1,9 @@
 // Renders the boosts' looks of the scene "Plumtide" headless with the software renderer:
 // boosts_screenshots OUT_DIR → plumtide-boosts.png (the boost panel), plumtide-boost-running.png
-// (three boosts running with their countdowns), plumtide-levelup.png (the level-up banner) and
-// plumtide-bigwin.png (the big-win banner with the coin shower).
+// (three boosts running with their countdowns), plumtide-levelup.png (the level-up banner),
+// plumtide-bigwin.png (the big-win banner with the coin shower), and the three offers the spin
+// cycle opens: plumtide-offer.png (double payouts), plumtide-outofcoins.png and
+// plumtide-bonusspin.png.
 #include <functional>
 
 #include "profile/user_data.h"
@@ -58,5 +60,10 @@ int main(int argc, char** argv) {
                    m.StartSequence(m.ShowBigWin(4800));
                },
                1.2f) && ok;
+    ok = Shoot(out / "plumtide-offer.png", [](Engine&, OlvarSlots& m) { m.DoubleWinPanel->SetActive(true); }, 0.2f) && ok;
+    ok = Shoot(out / "plumtide-outofcoins.png", [](Engine&, OlvarSlots& m) { m.isOutofMoney->SetActive(true); }, 0.2f) &&
+         ok;
+    ok = Shoot(out / "plumtide-bonusspin.png", [](Engine&, OlvarSlots& m) { m.BonusSpinPanel->SetActive(true); }, 0.2f) &&
+         ok;
     return ok ? 0 : 1;
 }

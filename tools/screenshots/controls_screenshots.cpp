@@ -1,6 +1,8 @@
 // Renders the controls' panels of the scene "Plumtide" headless with the software renderer:
-// controls_screenshots OUT_DIR → plumtide-paytable.png, plumtide-quit.png, plumtide-settings.png.
-// Each panel is opened the way a player opens it (its button pressed, or the back key).
+// controls_screenshots OUT_DIR → plumtide-paytable.png, plumtide-quit.png, plumtide-settings.png,
+// plumtide-rateus.png, plumtide-nointernet.png. The first three are opened the way a player
+// opens them (a button pressed, or the back key); the rate-us prompt and the no-connection
+// notice, which the game opens on its own, are shown directly.
 #include <utility>
 
 #include "core/camera.h"
@@ -62,6 +64,16 @@ int main(int argc, char** argv) {
     PressButton(engine, "Settings");
     Frames(engine, 4);
     ok = world.Save(*out / "plumtide-settings.png") && ok;
+    slots->SettingsClose();
+
+    slots->RateUs->SetActive(true);
+    Frames(engine, 4);
+    ok = world.Save(*out / "plumtide-rateus.png") && ok;
+    slots->rateusoff();
+
+    slots->NoInternetPanel->SetActive(true);
+    Frames(engine, 4);
+    ok = world.Save(*out / "plumtide-nointernet.png") && ok;
 
     return ok ? 0 : 1;
 }

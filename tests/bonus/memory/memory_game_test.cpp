@@ -52,7 +52,7 @@ TEST(MemoryDeal, SixPicturesLieInSixRowsOfThreeAtTheLayoutPositions) {
         ++perKind[cards[i]->cardnumber];
     }
     for (int kind = 0; kind < 6; ++kind) EXPECT_EQ(perKind[kind], 3) << "kind " << kind;
-    EXPECT_EQ(Camera::Main(w.h.engine())->aspect, kMemoryCameraAspect);
+    EXPECT_EQ(Camera::Main(w.h.engine())->aspect, kPortraitAspect);
 }
 
 TEST(MemoryDeal, EveryCardHasItsOwnPictureMaterial) {

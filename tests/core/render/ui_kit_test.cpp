@@ -45,5 +45,20 @@ TEST(UiKit, APanelIsHiddenDimsTheScreenWhenShownAndItsButtonsClick) {
     EXPECT_EQ(clicksOnPanel, 1);
 }
 
+TEST(UiKit, APanelsTitleRowStartsWhereTheLookSays) {
+    SceneHarness h;
+    ModalPanel plain, lowered;
+    h.LoadScene("Kit", [&](Scene& s) {
+        UiKit kit(s, h.engine().Module<Resources>());
+        plain = kit.Panel("Plain", {40, 250, 400, 300}, "TITLE", 5);
+        UiKit other(s, h.engine().Module<Resources>(), {.titleTop = 30});
+        lowered = other.Panel("Lowered", {40, 250, 400, 300}, "TITLE", 5);
+    });
+    ASSERT_TRUE(plain.title && lowered.title);
+    EXPECT_EQ(plain.title->rect.y, 20);
+    EXPECT_EQ(lowered.title->rect.y, 30);
+    EXPECT_EQ(lowered.title->rect.height, plain.title->rect.height);
+}
+
 }  // namespace
 }  // namespace sundral

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "core/clock.h"
+#include "core/null_services.h"
 #include "core/text_mesh.h"
 #include "core/ui.h"
 #include "platform/headless/recording_services.h"
@@ -210,14 +211,14 @@ TEST(Offers, WithoutAConnectionEachVideoOfferShowsTheNoticeClosesItsPanelAndGran
          }},
         {"watchnow", "DoubleWinPanel", [](BoostWorld& w) { return w.profile().doubleWinPayout; }},
     };
-    enum class Network { Reachable, Unreachable, NoDevice };
+    enum class Network { Reachable, Unreachable, StandInDevice };
     for (const OfferCase& offer : offers)
-        for (Network net : {Network::Reachable, Network::Unreachable, Network::NoDevice}) {
+        for (Network net : {Network::Reachable, Network::Unreachable, Network::StandInDevice}) {
             SCOPED_TRACE(std::string(offer.button) + " network " + std::to_string(int(net)));
             BoostWorld w;
             OlvarSlots& m = w.slots();
             if (net == Network::Unreachable) w.device->reachable = false;
-            if (net == Network::NoDevice) w.h.engine().services.device = nullptr;
+            if (net == Network::StandInDevice) w.h.engine().services.device = std::make_shared<NullDevice>(w.h.engine());
             GameObject* panel = m.boostPanel->name == offer.panel ? m.boostPanel.Get() : m.DoubleWinPanel.Get();
             panel->SetActive(true);
             w.h.Step();

@@ -14,6 +14,7 @@
 #include "core/text_mesh.h"
 #include "core/ui.h"
 #include "platform/headless/recording_services.h"
+#include "profile/pref_keys.h"
 #include "slot/main/panels.h"
 #include "tests/slot/main/machine_world.h"
 #include "tests/support/press_object.h"
@@ -282,6 +283,16 @@ TEST(Controls, TheStoreAndPrivacyLinksOpenThroughTheDeviceWithTheServiceAddresse
     ManualClock clock;
     auto device = std::make_shared<RecordingDevice>(clock);
     w.h.engine().services.device = device;
+    // a run without settings opens nothing and says so once
+    m.PrivacyPolicy();
+    m.PrivacyPolicy();
+    EXPECT_TRUE(device->requestedUrls.empty());
+    EXPECT_EQ(w.h.log().Count("no service settings"), 1u);
+    // the program puts the settings in force on the engine
+    auto settings = LoadServiceSettings(
+        {.builtInFile = std::filesystem::path(SUNDRAL_SOURCE_DIR) / "assets/config/services.json"}, w.h.log());
+    ASSERT_TRUE(settings);
+    w.h.engine().services.settings = std::make_shared<const ServiceSettings>(*settings);
     m.RateUs->SetActive(true);
     w.profile().review = true;
     const int counter = w.profile().counterrateUs;
@@ -292,7 +303,7 @@ TEST(Controls, TheStoreAndPrivacyLinksOpenThroughTheDeviceWithTheServiceAddresse
     EXPECT_FALSE(w.profile().review);
     EXPECT_TRUE(w.profile().rateusactive);
     EXPECT_EQ(w.profile().counterrateUs, counter + 10);
-    EXPECT_EQ(w.prefs->GetInt("rateUsCounter"), counter + 10);
+    EXPECT_EQ(w.prefs->GetInt(prefkeys::kRateUsCounter), counter + 10);
 
     device->platform = PlatformKind::Other;
     m.rateuson();
@@ -335,7 +346,7 @@ TEST(Controls, TheSettingsPanelSwitchesSoundMusicAndWindowModeAndRemembersThem) 
 
         ASSERT_TRUE(ClickUi(w, m.settingsPanel.Get(), "SettingsSound"));
         w.h.Step();
-        EXPECT_EQ(w.prefs->GetInt(kSettingsSoundKey), 0);
+        EXPECT_EQ(w.prefs->GetInt(prefkeys::kSettingsSound), 0);
         EXPECT_TRUE(m.specialAudio->mute);
         EXPECT_FALSE(m.backgroundSpinAudio->mute) << "music is a switch of its own";
         ASSERT_TRUE(ClickUi(w, m.settingsPanel.Get(), "SettingsMusic"));
@@ -350,7 +361,7 @@ TEST(Controls, TheSettingsPanelSwitchesSoundMusicAndWindowModeAndRemembersThem) 
     EXPECT_FALSE(again.slots().settingsSound);
     EXPECT_FALSE(again.slots().settingsMusic);
     EXPECT_TRUE(again.slots().settingsFullscreen);
-    EXPECT_TRUE(LoadPlayerSettings(again.prefs.get()).fullscreen);
+    EXPECT_TRUE(LoadPlayerSettings(*again.prefs).fullscreen);
     again.h.Step();
     EXPECT_TRUE(again.slots().backgroundSpinAudio->mute);
     std::filesystem::remove_all(options.dataDir);
