@@ -1,6 +1,7 @@
 // The scene registry: one explicit list, so no scene depends on a static initialiser.
 #include "app/scene_registry.h"
 
+#include "bonus/cards/card_scenes.h"
 #include "bonus/horserace/horse_race_scene.h"
 #include "bonus/memory/memory_scene.h"
 #include "core/scene.h"
@@ -14,6 +15,7 @@ void RegisterScenes(SceneRegistry& registry) {
     registry.Register(std::string(scenes::kShowcase), BuildShowcase);
     registry.Register(std::string(scenes::kMemory), BuildMemoryGame);
     registry.Register(std::string(scenes::kHorseRace), BuildHorseRace);
+    cards::RegisterCardScenes(registry);
 }
 
 }  // namespace sundral

@@ -93,12 +93,19 @@ void SdlPainter::DrawMesh(const View& view, const MeshRenderer& mr) {
             }
         }
         bool additive = m && m->blendMode() == BlendMode::Additive;
+        // SDL's software renderer redraws two triangles that form an upright rectangle as a copy
+        // whose edges are cut to whole pixels, leaving a one-pixel crack against the triangles
+        // beside it; with no index shared between triangles it draws every triangle as one
+        meshIndices_.resize(scratch_.size());
+        for (size_t i = 0; i < meshIndices_.size(); ++i) meshIndices_[i] = int(i);
         if (img.texture) {
             SDL_SetTextureBlendMode(img.texture, additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND);
-            SDL_RenderGeometry(renderer_, img.texture, scratch_.data(), int(scratch_.size()), nullptr, 0);
+            SDL_RenderGeometry(renderer_, img.texture, scratch_.data(), int(scratch_.size()), meshIndices_.data(),
+                               int(meshIndices_.size()));
         } else {
             SDL_SetRenderDrawBlendMode(renderer_, additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND);
-            SDL_RenderGeometry(renderer_, nullptr, scratch_.data(), int(scratch_.size()), nullptr, 0);
+            SDL_RenderGeometry(renderer_, nullptr, scratch_.data(), int(scratch_.size()), meshIndices_.data(),
+                               int(meshIndices_.size()));
         }
         start = end;
     }
