@@ -88,24 +88,21 @@ void SdlPainter::DrawMesh(const View& view, const MeshRenderer& mr) {
                 Color c = (size_t(v) < mesh.colors.size() ? mesh.colors[size_t(v)] : Color::White()) * matColor;
                 c = {c.r * tris[i].shade, c.g * tris[i].shade, c.b * tris[i].shade, c.a};
                 Vec2 uv = size_t(v) < mesh.uv.size() ? mesh.uv[size_t(v)] : Vec2{};
-                // mesh texture coordinates have v up; SDL's go down
-                scratch_.push_back({{screen[size_t(v)].x, screen[size_t(v)].y}, Faded(ToSdl(c)), {uv.x, 1 - uv.y}});
+                // mesh texture coordinates have v up; SDL's go down. Corners on whole pixels: SDL's
+                // software renderer draws two triangles that make an upright rectangle as a copy
+                // with its edges cut to whole pixels, which left one-pixel cracks between such a
+                // rectangle and the triangles beside it
+                scratch_.push_back({{std::round(screen[size_t(v)].x), std::round(screen[size_t(v)].y)}, Faded(ToSdl(c)),
+                                    {uv.x, 1 - uv.y}});
             }
         }
         bool additive = m && m->blendMode() == BlendMode::Additive;
-        // SDL's software renderer redraws two triangles that form an upright rectangle as a copy
-        // whose edges are cut to whole pixels, leaving a one-pixel crack against the triangles
-        // beside it; with no index shared between triangles it draws every triangle as one
-        meshIndices_.resize(scratch_.size());
-        for (size_t i = 0; i < meshIndices_.size(); ++i) meshIndices_[i] = int(i);
         if (img.texture) {
             SDL_SetTextureBlendMode(img.texture, additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND);
-            SDL_RenderGeometry(renderer_, img.texture, scratch_.data(), int(scratch_.size()), meshIndices_.data(),
-                               int(meshIndices_.size()));
+            SDL_RenderGeometry(renderer_, img.texture, scratch_.data(), int(scratch_.size()), nullptr, 0);
         } else {
             SDL_SetRenderDrawBlendMode(renderer_, additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND);
-            SDL_RenderGeometry(renderer_, nullptr, scratch_.data(), int(scratch_.size()), meshIndices_.data(),
-                               int(meshIndices_.size()));
+            SDL_RenderGeometry(renderer_, nullptr, scratch_.data(), int(scratch_.size()), nullptr, 0);
         }
         start = end;
     }

@@ -83,7 +83,6 @@ private:
     Engine& engine_;
     SdlAssets assets_;
     std::vector<SDL_Vertex> scratch_;
-    std::vector<int> meshIndices_;
     std::shared_ptr<const HouseAds> houseAds_;
     int camerasDrawn_ = 0;
     // the opacity of the camera being drawn, multiplied into every colour it draws
