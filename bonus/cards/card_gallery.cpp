@@ -64,7 +64,7 @@ void BuildCardGallery(Scene& scene) {
     }
 
     // the free cells of the last row: the deck (a few cards face down, a little apart in depth)
-    // at the right, the table spot two cells to its left
+    // at the right, the table spot three cells to its left
     const Vec3 deckPoint = Cell(kColumns * 8 - 1);
     for (int k = 0; k < 3; ++k) {
         Card& pile = MakeCard(scene, &deckObject, items.back().Card, "Pile");
@@ -78,7 +78,7 @@ void BuildCardGallery(Scene& scene) {
     auto& gallery = scene.CreateObject("Gallery").AddComponent<CardGallery>();
     gallery.flyer = flyer;
     gallery.deckPoint = deckPoint + Vec3{0, 0, -0.05f};
-    gallery.tablePoint = Cell(kColumns * 8 - 3) + Vec3{0, 0, -0.05f};
+    gallery.tablePoint = Cell(kColumns * 8 - 4) + Vec3{0, 0, -0.05f};
 }
 
 }  // namespace sundral::cards
