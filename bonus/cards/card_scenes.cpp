@@ -3,12 +3,14 @@
 
 #include <string>
 
+#include "bonus/cards/blackjack_scene.h"
 #include "bonus/cards/card_gallery.h"
 #include "core/scene.h"
 
 namespace sundral::cards {
 
 void RegisterCardScenes(SceneRegistry& registry) {
+    registry.Register(std::string(kBlackjackScene), BuildBlackjack);
     registry.Register(std::string(kCardGalleryScene), BuildCardGallery);
 }
 

@@ -10,7 +10,12 @@ std::shared_ptr<CardAtlasModel> CardAtlas::Model() {
     return model;
 }
 
-void CardDeck::Shuffle() { deck.Shuffle(random()); }
+void CardDeck::Shuffle() {
+    if (shuffleRange)
+        deck.Shuffle(shuffleRange);
+    else
+        deck.Shuffle(random());
+}
 
 void DeckStandard::Initialize() {
     CardAtlas* atlas = Atlas.Get();

@@ -3,6 +3,7 @@
 // deck) and a single card definition.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string_view>
 #include <vector>
@@ -36,10 +37,13 @@ public:
     std::string_view ClassName() const override { return "CardStock"; }
 };
 
-// A deck: its composition and its draw pile. Shuffles with the engine's shared generator.
+// A deck: its composition and its draw pile.
 class CardDeck : public Behaviour {
 public:
     CardDeckModel deck;
+    // the generator Shuffle draws from, as range(min, max) with max excluded; empty: the engine's
+    // shared generator (a test puts a scripted one here)
+    std::function<int(int min, int max)> shuffleRange;
 
     // Fills the composition; this deck has none of its own.
     virtual void Initialize() {}
