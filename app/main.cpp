@@ -25,6 +25,7 @@
 #include "platform/sdl/sdl_surface_backend.h"
 #include "platform/sdl/sdl_window_backend.h"
 #include "app/scene_registry.h"
+#include "bonus/cards/double_up_autoplay.h"
 #include "bonus/horserace/horse_race_autoplay.h"
 #include "bonus/memory/memory_autoplay.h"
 #include "slot/main/autoplay.h"
@@ -256,6 +257,7 @@ int main(int argc, char** argv) {
         // the bonus games play themselves while their scenes are loaded
         StartMemoryAutoplay(engine);
         StartHorseRaceAutoplay(engine);
+        cards::StartDoubleUpAutoplay(engine);
         // the driver ends the run; headless, no last frame is drawn then
         if (options.frames == 0) options.frames = std::numeric_limits<int>::max();
     }
