@@ -13,6 +13,7 @@
 #include "core/audio.h"
 #include "core/camera.h"
 #include "core/engine.h"
+#include "core/mesh.h"
 #include "core/physics3d.h"
 #include "core/resources.h"
 #include "core/sprite.h"
@@ -26,16 +27,17 @@ namespace sundral::cards {
 namespace {
 
 // Draw order, back to front. Dealt cards and their frames share one order and are sorted by
-// depth along the view: each card lies a little in front of the one before.
+// depth along the view: each card lies a little in front of the one before. They draw over the
+// captions, which they only cross in flight, lifted towards the viewer.
 enum DrawOrder : int {
     kFeltOrder = -10,
-    kCardOrder = 0,
     kButtonOrder = 4,
     // captions and button labels; their outlines one below
     kLabelOrder = 7,
-    kMessageOrder = 9,
+    kCardOrder = 8,
+    kMessageOrder = 10,
     // the retained-UI canvas of the stake and the dealer's text
-    kTableCanvasOrder = 10,
+    kTableCanvasOrder = 12,
 };
 
 constexpr Color kGold{1.0f, 0.83f, 0.3f, 1};
@@ -134,6 +136,7 @@ void BuildBlackjack(Scene& scene) {
     GameObject& table = scene.CreateObject("Table");
     auto& game = table.AddComponent<CardGame>();
     game.Deck = deck;
+    game.cardSortingOrder = kCardOrder;
     AddSound(table, res, t.music, true);
 
     const Vec3 messageAt{t.messagePosition.x, t.messagePosition.y, -0.2f};
@@ -162,6 +165,7 @@ void BuildBlackjack(Scene& scene) {
     auto pileCard = std::make_shared<CardDef>(kit.atlas->Model(), kit.stock->model, "A", "Spade", 1);
     for (int k = 0; k < 3; ++k) {
         Card& pile = MakeCard(scene, &plane, pileCard, "Pile");
+        pile.gameObject().GetComponent<MeshRenderer>()->sortingOrder = kCardOrder;
         pile.transform().localPosition = {0.05f * float(2 - k), -0.05f * float(2 - k), 0.02f * float(3 - k)};
         pile.transform().localRotation = Quat::Euler(0, 180, 0);
     }

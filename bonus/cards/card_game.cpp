@@ -7,6 +7,7 @@
 #include "core/audio.h"
 #include "core/camera.h"
 #include "core/engine.h"
+#include "core/mesh.h"
 #include "core/number_text.h"
 #include "core/sprite.h"
 #include "core/text_mesh.h"
@@ -142,6 +143,7 @@ void CardGame::HitDealer() {
     Card& card = object.AddComponent<Card>();
     card.Definition = std::move(def);
     card.TryBuild();
+    if (auto* shown = object.GetComponent<MeshRenderer>()) shown->sortingOrder = cardSortingOrder;
 
     // 3. The card starts at the deck plane, at its scale (and face down, as its flight begins,
     // so no frame shows it face up there).
@@ -173,8 +175,8 @@ void CardGame::HitDealer() {
         if (const auto* shown = look->GetComponent<SpriteRenderer>()) {
             picture.sprite = shown->sprite;
             picture.color = shown->color;
-            picture.sortingOrder = shown->sortingOrder;
         }
+    picture.sortingOrder = cardSortingOrder;
 
     if (AudioSource* s = dealSound.Get()) s->Play();
 }

@@ -58,6 +58,8 @@ public:
     Ref<AudioSource> winSound;
     // played as each card leaves the deck (the table's own addition)
     Ref<AudioSource> dealSound;
+    // the draw order of dealt cards and their frames (among themselves they sort by depth)
+    int cardSortingOrder = 0;
     GameState m_state = GameState::Invalid;
     // the player has lost: every further button message means collect
     bool lose = false;

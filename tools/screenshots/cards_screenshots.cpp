@@ -78,9 +78,9 @@ int main(int argc, char** argv) {
 
     // four right guesses: the first card in flight, turning over
     Tap(engine, NextColour(engine, *game) == "red" ? "red" : "black");
-    Frames(engine, 22);
+    Frames(engine, 18);
     ok = world.Save(*out / "double-up-flight.png") && ok;
-    Frames(engine, 30);
+    Frames(engine, 34);
     for (int i = 0; i < 3; ++i) {
         Tap(engine, NextColour(engine, *game) == "red" ? "red" : "black");
         Frames(engine, 40);
