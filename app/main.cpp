@@ -28,6 +28,7 @@
 #include "platform/sdl/sdl_window_backend.h"
 #include "app/scene_registry.h"
 #include "bonus/dice/dice_autoplay.h"
+#include "bonus/cards/double_up_autoplay.h"
 #include "bonus/horserace/horse_race_autoplay.h"
 #include "bonus/memory/memory_autoplay.h"
 #include "bonus/wheel/wheel_autoplay.h"
@@ -281,6 +282,7 @@ int main(int argc, char** argv) {
         StartHorseRaceAutoplay(engine);
         StartWheelAutoplay(engine);
         StartDiceAutoplay(engine);
+        cards::StartDoubleUpAutoplay(engine);
         // the driver ends the run; headless, no last frame is drawn then
         if (options.frames == 0) options.frames = std::numeric_limits<int>::max();
     }

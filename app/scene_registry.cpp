@@ -2,6 +2,7 @@
 #include "app/scene_registry.h"
 
 #include "bonus/dice/dice_scene.h"
+#include "bonus/cards/card_scenes.h"
 #include "bonus/horserace/horse_race_scene.h"
 #include "bonus/memory/memory_scene.h"
 #include "bonus/wheel/wheel_scene.h"
@@ -18,6 +19,7 @@ void RegisterScenes(SceneRegistry& registry) {
     registry.Register(std::string(scenes::kHorseRace), BuildHorseRace);
     registry.Register(std::string(scenes::kWheel), BuildWheelScene);
     registry.Register(std::string(scenes::kDice), BuildDiceScene);
+    cards::RegisterCardScenes(registry);
 }
 
 }  // namespace sundral

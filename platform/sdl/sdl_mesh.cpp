@@ -88,8 +88,12 @@ void SdlPainter::DrawMesh(const View& view, const MeshRenderer& mr) {
                 Color c = (size_t(v) < mesh.colors.size() ? mesh.colors[size_t(v)] : Color::White()) * matColor;
                 c = {c.r * tris[i].shade, c.g * tris[i].shade, c.b * tris[i].shade, c.a};
                 Vec2 uv = size_t(v) < mesh.uv.size() ? mesh.uv[size_t(v)] : Vec2{};
-                // mesh texture coordinates have v up; SDL's go down
-                scratch_.push_back({{screen[size_t(v)].x, screen[size_t(v)].y}, Faded(ToSdl(c)), {uv.x, 1 - uv.y}});
+                // mesh texture coordinates have v up; SDL's go down. Corners on whole pixels: SDL's
+                // software renderer draws two triangles that make an upright rectangle as a copy
+                // with its edges cut to whole pixels, which left one-pixel cracks between such a
+                // rectangle and the triangles beside it
+                scratch_.push_back({{std::round(screen[size_t(v)].x), std::round(screen[size_t(v)].y)}, Faded(ToSdl(c)),
+                                    {uv.x, 1 - uv.y}});
             }
         }
         bool additive = m && m->blendMode() == BlendMode::Additive;

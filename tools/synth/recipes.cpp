@@ -439,6 +439,40 @@ Samples CardFlip() {
     return Finish(m, 0.7);
 }
 
+// A card sliding off the deck: a breathy sweep of noise rising in brightness, a soft landing tap.
+Samples CardDeal() {
+    Mix m;
+    m.Add(Tone({.wave = Wave::Noise,
+                .seconds = 0.22,
+                .env = {.attack = 0.03, .decay = 0.05, .sustain = 0.7, .release = 0.1},
+                .gain = 0.5,
+                .lowpass = 6500.0,
+                .highpass = 900.0,
+                .seed = 151}),
+          0.0);
+    m.Add(Tone({.wave = Wave::Noise,
+                .seconds = 0.14,
+                .env = {.attack = 0.05, .decay = 0.0, .sustain = 1.0, .release = 0.06},
+                .gain = 0.3,
+                .lowpass = 9000.0,
+                .highpass = 3500.0,
+                .seed = 153}),
+          0.06);
+    m.Add(Click(1300.0, 0.025, 0.45, 155), 0.2);
+    return Finish(m, 0.65);
+}
+
+// A right guess at the card table: a bright rising bell run over a plucked major chord.
+Samples DoubleWin() {
+    Mix m;
+    const std::array<double, 5> run = {76, 79, 84, 88, 91};
+    for (std::size_t i = 0; i < run.size(); ++i) m.Add(Bell(Note(run[i]), 0.45, 0.32), 0.07 * static_cast<double>(i));
+    Chord(m, [](double f, double seconds, double gain) { return Pluck(f, seconds, gain, 5.0); }, 60, {0, 4, 7, 12}, 0.3,
+          0.6, 0.14);
+    Sparkles(m, 0.35, 0.35, 6, 0.07, 157);
+    return Finish(m, 0.8);
+}
+
 // Gallop: the three-beat hoof pattern, twice a second; loops.
 Samples HorseGallop() {
     const double loop = 1.0;
@@ -566,6 +600,38 @@ Samples MusicBonus() {
     return FinishLoop(b, 16, 0.6);
 }
 
+// The card table after midnight: a lounge swing in G, 96 beats a minute, Gmaj7 - Em7 - Am7 - D7,
+// walking bass, brushed hats on the off-beats, soft chords and a muted bell tune.
+Samples MusicTable() {
+    Bed b{.beat = 60.0 / 96.0, .mix = Mix(16 * 60.0 / 96.0)};
+    struct Bar {
+        std::array<double, 4> walk;
+        std::array<double, 4> chord;
+    };
+    const std::array<Bar, 4> bars = {{{{43, 47, 50, 52}, {59, 62, 66, 67}},
+                                      {{40, 43, 47, 45}, {59, 62, 64, 67}},
+                                      {{45, 48, 52, 50}, {60, 64, 67, 69}},
+                                      {{38, 42, 45, 44}, {60, 62, 66, 69}}}};
+    for (std::size_t bar = 0; bar < bars.size(); ++bar) {
+        const double s = 4.0 * static_cast<double>(bar);
+        for (int q = 0; q < 4; ++q) {
+            b.mix.Add(Bass(Note(bars[bar].walk[static_cast<std::size_t>(q)]), b.At(0.9), 0.42), b.At(s + q));
+            // swung eighths on the hats: the second of each pair late
+            b.mix.Add(Hat(0.035, 500u + static_cast<std::uint32_t>(bar * 8 + q * 2), 0.09), b.At(s + q));
+            b.mix.Add(Hat(0.05, 501u + static_cast<std::uint32_t>(bar * 8 + q * 2), 0.07), b.At(s + q + 0.66));
+        }
+        // the chord on beats 1 and the "and" of 2, as a comping piano would
+        for (double beat : {0.0, 1.66}) {
+            for (double n : bars[bar].chord) b.mix.Add(Pluck(Note(n - 12), b.At(1.2), 0.06, 2.5), b.At(s + beat));
+        }
+        for (double n : bars[bar].chord) b.mix.Add(Pad(Note(n - 12), b.At(4.2), 0.05), b.At(s));
+    }
+    const std::array<std::pair<double, double>, 10> tune = {
+        {{0, 74}, {1.66, 71}, {3, 74}, {4, 76}, {6, 79}, {8, 76}, {9.66, 72}, {11, 69}, {12, 72}, {14, 74}}};
+    for (auto [beat, note] : tune) b.mix.Add(Bell(Note(note), b.At(1.6), 0.08, 2.0, 1.4), b.At(beat));
+    return FinishLoop(b, 16, 0.55);
+}
+
 constexpr std::array kRecipes = {
     Recipe{"spin_start", false, SpinStart},
     Recipe{"reel_spin", true, ReelSpin},
@@ -590,6 +656,9 @@ constexpr std::array kRecipes = {
     Recipe{"wheel_tick", false, WheelTick},
     Recipe{"dice_roll", false, DiceRoll},
     Recipe{"card_flip", false, CardFlip},
+    Recipe{"card_deal", false, CardDeal},
+    Recipe{"double_win", false, DoubleWin},
+    Recipe{"music_table", true, MusicTable},
     Recipe{"horse_gallop", true, HorseGallop},
     Recipe{"race_bell", false, RaceBell},
     Recipe{"race_fanfare", false, RaceFanfare},
