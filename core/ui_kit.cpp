@@ -1,6 +1,8 @@
 // The UI kit's builders over the retained UI toolkit.
 #include "core/ui_kit.h"
 
+#include <algorithm>
+
 #include "core/object.h"
 #include "core/resources.h"
 #include "core/scene.h"
@@ -39,9 +41,15 @@ ModalPanel UiKit::Panel(std::string name, Rect backRect, std::string title, int 
     back.preserveAspect = false;
     panel.root = &root;
     panel.back = &back.gameObject();
-    if (!title.empty())
+    if (!title.empty()) {
+        // A long title is set smaller rather than touch the frame: a bold capital is about 0.7 em
+        // wide, and the title keeps 24 pixels from either side of the back.
+        const float room = backRect.width - 48;
+        const float perSize = 0.7f * float(title.size());
+        const int fits = perSize > 0 ? int(room / perSize) : look_.titleSize;
         panel.title = &Text(back.gameObject(), "Title", {16, look_.titleTop, backRect.width - 32, 44}, std::move(title),
-                            {.size = look_.titleSize, .color = look_.titleColor});
+                            {.size = std::clamp(fits, 10, look_.titleSize), .color = look_.titleColor});
+    }
     root.SetActive(false);
     return panel;
 }

@@ -194,8 +194,9 @@ void UserData::ShowCoinText() {
 void UserData::UpdateUserInfo() {
     ShowCoinText();
     if (TextMesh* t = levelText.Get()) t->text = std::to_string(level);
-    if (TextMesh* t = expText.Get())
-        t->text = WholeNumberText(experience) + " / " + WholeNumberText(experienceToLevel);
+    const std::string expWords = WholeNumberText(experience) + " / " + WholeNumberText(experienceToLevel);
+    if (TextMesh* t = expText.Get()) t->text = expWords;
+    if (TextMesh* t = expTextShadow.Get()) t->text = expWords;
 }
 
 // ---- Double-win payout -----------------------------------------------------------------------

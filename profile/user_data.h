@@ -49,6 +49,8 @@ public:
     Ref<TextMesh> levelText;
     // "experience / experienceToLevel"
     Ref<TextMesh> expText;
+    // the numbers' shadow, following expText
+    Ref<TextMesh> expTextShadow;
     // horizontal scale = progress within the level × kExpBarFullScale
     Ref<SpriteRenderer> expBar;
     // entry 0: the count-up sound; entry 1: the one-shot coin sound

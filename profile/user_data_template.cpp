@@ -63,6 +63,11 @@ void BuildUserData(GameObject& root) {
         AddPicture(expInfo, "ExpBar", "sprites/ui/xp_bar_fill.svg", 400.0f * UserData::kExpBarFullScale / kExpBarWidth,
                    {-kExpBarWidth / 2, 0, 0}, kDisplayOrder + 1, {0, 0.5f});
     expBar.transform().localScale = {0, UserData::kExpBarFullScale, 1};
+    // a dark copy a pixel behind the numbers keeps them legible over the light fill and the
+    // dark track alike
+    TextMesh& expShadow = AddLabel(expInfo, "ExpTextShadow", {0.014f, -0.014f, 0}, 16, TextAnchor::MiddleCenter,
+                                   {0.06f, 0.02f, 0.1f, 0.9f});
+    expShadow.sortingOrder = kDisplayOrder + 1;
     TextMesh& expText = AddLabel(expInfo, "ExpText", {0, 0, 0}, 16, TextAnchor::MiddleCenter, kCream);
 
     // Level: a star and the level number.
@@ -85,6 +90,7 @@ void BuildUserData(GameObject& root) {
     profile.coinText = coinText;
     profile.levelText = levelText;
     profile.expText = expText;
+    profile.expTextShadow = expShadow;
     profile.expBar = expBar;
     profile.objCoinInfo = coinInfo;
     profile.objExpInfo = expInfo;

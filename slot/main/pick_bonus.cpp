@@ -33,6 +33,12 @@ constexpr float kOpenSeconds = 0.5f;
 constexpr float kLastPickSeconds = 1;
 constexpr float kRevealSeconds = 2;
 constexpr float kCloseSeconds = 0.3f;
+// a chest left shut, under its value at the reveal
+constexpr Color kMissedChestTint{0.42f, 0.42f, 0.5f, 1};
+// the values' size at the 480-pixel reference width, and their colours: a prize won in gold
+constexpr float kValueFontSize = 30;
+constexpr Color kWonValue{1.0f, 0.86f, 0.35f, 1};
+constexpr Color kMissedValue{0.93f, 0.93f, 1.0f, 1};
 
 // The chest's own parts, any of which a scene may lack.
 struct ChestParts {
@@ -214,7 +220,9 @@ Sequence OlvarSlots::EndBonusGame() {
     if (bonusInfo.bonusInfoParent) bonusInfo.bonusInfoParent->SetActive(false);
     for (const machine::BonusItemInfo& item : bonusInfo.bonusItemInfo) {
         ChestParts chest = PartsOf(item.object.Get());
-        Switch(chest.picture, false);
+        // The chests stay in sight under their values, the ones left shut dimmed, so the player
+        // tells what was picked from what was missed.
+        if (chest.picture && chest.picture->sprite != openChest) chest.picture->color = kMissedChestTint;
         Switch(chest.collider, false);
         if (chest.value) chest.value->displayValue = true;
     }
@@ -265,8 +273,12 @@ Sequence OlvarSlots::EndBonusGame() {
 
 void OlvarSlots::CloseChest() {
     for (const machine::BonusItemInfo& item : bonusInfo.bonusItemInfo)
-        if (auto* picture = item.object ? item.object->GetComponent<SpriteRenderer>() : nullptr)
+        if (auto* picture = item.object ? item.object->GetComponent<SpriteRenderer>() : nullptr) {
             picture->sprite = closedChest;
+            picture->color = Color::White();
+            // hidden until the next game opens them
+            picture->SetEnabled(false);
+        }
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -297,7 +309,8 @@ void OlvarSlots::DrawChestValues() {
 
     // The labels' size goes on a copy of the skin, so other labels keep theirs.
     GUISkin skin = gui.CurrentSkin();
-    skin.label.fontSize = int(s * 24);
+    skin.label.fontSize = int(s * kValueFontSize);
+    skin.label.fontStyle = FontStyle::Bold;
     const GUISkin* previous = gui.skin();
     gui.SetSkin(&skin);
     for (machine::BonusItemInfo& item : bonusInfo.bonusItemInfo) {
@@ -307,8 +320,19 @@ void OlvarSlots::DrawChestValues() {
         const Vec3 point = bonusInfo.bonusCamera->WorldToScreenPoint(item.object->transform.position());
         const float x = point.x, y = screenHeight - point.y;
         item.valueOpacity = item.valueOpacity + (1 - item.valueOpacity) * dt;
-        gui.SetColor({1, 1, 1, item.valueOpacity});
-        DrawOutline({x - 50 * s, y - 40 * s, 100 * s, 80 * s}, FloatText(chest->Value), Color::Black());
+        const SpriteRenderer* picture = item.object->GetComponent<SpriteRenderer>();
+        Color shown = picture && picture->sprite == openChest ? kWonValue : kMissedValue;
+        shown.a = item.valueOpacity;
+        // a won prize sits on the open lid, clear of the gold inside; a dark ring under every
+        // value keeps it legible over the art
+        const float lift = picture && picture->sprite == openChest ? 22 * s : 0;
+        const Rect where{x - 50 * s, y - 40 * s - lift, 100 * s, 80 * s};
+        const Color ring{0, 0, 0, shown.a};
+        gui.SetColor(ring);
+        for (Vec2 d : {Vec2{-1, -1}, Vec2{1, 1}, Vec2{-1, 1}, Vec2{1, -1}})
+            DrawOutline({where.x + d.x, where.y + d.y, where.width, where.height}, FloatText(chest->Value), ring);
+        gui.SetColor(shown);
+        DrawOutline(where, FloatText(chest->Value), Color::Black());
     }
     gui.SetSkin(previous);
 }

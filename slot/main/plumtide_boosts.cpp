@@ -80,8 +80,8 @@ GameObject& BuildBoostPanel(Builder& b) {
 
 // The offers' words and buttons, on the backs of the offer panels the scene made.
 void FillOfferPanel(Builder& b, GameObject& back) {
-    b.kit.Text(back, "Offer Text", {10, kOfferWordsTop, kOfferBack.width - 20, 40},
-               "Watch a video: every win pays twice for 5 minutes.", Words(15));
+    b.kit.Text(back, "Offer Text", {24, kOfferWordsTop, kOfferBack.width - 48, 40},
+               "Watch a video: every win pays twice for 5 minutes.", Words(14));
     const float w = (kOfferBack.width - 60) / 3;
     const float top = kOfferButtonsTop;
     b.Button(back, {15, top, w, 44}, "WATCH NOW", 14, "watchnow");

@@ -91,8 +91,8 @@ GameObject& BuildPayTable(Builder& b, const MachineConfig& config) {
     ModalPanel panel = b.Panel("Paytable", {14, 20, 452, 760}, "PAY TABLE");
     GameObject& back = *panel.back;
     const std::string side = config.payoutOrder == PayoutOrder::fromRight ? "right" : "left";
-    b.kit.Text(back, "Note", {0, 60, 452, 22}, "Line wins pay the multiplier times the bet per line, from the " + side + ".",
-               Words(12));
+    b.kit.Text(back, "Note", {24, 60, 452 - 48, 22}, "Line wins pay the multiplier times the bet per line, from the " + side + ".",
+               Words(11));
 
     // every symbol the reels can show (the last entry of the table never lands)
     const size_t drawable = config.iconInfo.empty() ? 0 : config.iconInfo.size() - 1;

@@ -172,8 +172,9 @@ void BuildControls(Scene& scene, Engine& engine, const MachineConfig& config, st
         text.transform.localPosition = d.textObject.position;
         AddText(text, "", 26, kGold, kControl + 2);
         GameObject& caption = scene.CreateObject(d.textObject.name + " Caption");
-        caption.transform.localPosition = d.textObject.position + Vec3{0, 0.4f, 0};
-        AddText(caption, std::string(DisplayCaption(d.functionType)), 12, kCream, kControl + 2);
+        caption.transform.localPosition = d.textObject.position + Vec3{0, 0.41f, 0};
+        // 16 at 0.1 world units an em is 12.5 pixels of the 480 × 800 screen: the smallest legible
+        AddText(caption, std::string(DisplayCaption(d.functionType)), 16, kCream, kControl + 2);
     }
 }
 

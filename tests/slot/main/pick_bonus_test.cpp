@@ -209,7 +209,7 @@ TEST(PickBonus, MorePicksThanChestsStillLetTheGameEnd) {
     EXPECT_TRUE(w.h.StepUntil([&] { return !p.inBonusGame; }, 60 * 5));
 }
 
-TEST(PickBonus, TheOpenedChestsValuesAreDrawnOutlinedOverThemInTheGuiPass) {
+TEST(PickBonus, TheOpenedChestsValuesAreDrawnOutlinedOnTheirLidsInTheGuiPass) {
     MachineWorld w;
     OlvarSlots& m = w.slots();
     // a prize no payline number shares
@@ -220,26 +220,49 @@ TEST(PickBonus, TheOpenedChestsValuesAreDrawnOutlinedOverThemInTheGuiPass) {
     w.h.StepSeconds(0.5);
     const std::string value = std::to_string(int(ChestValue(w, 6).Value));
     const Vec3 chest = m.bonusInfo.bonusCamera->WorldToScreenPoint(w.h.Find("Chest 6")->transform.position());
-    const Vec2 centre{chest.x, 800 - chest.y};
+    // a won prize stands on the open lid, 22 pixels above the chest's middle
+    const Vec2 centre{chest.x, 800 - chest.y - 22};
 
     const DrawList* list = w.h.engine().Module<Gui>().FrameDrawList();
     ASSERT_NE(list, nullptr);
-    int outlines = 0, labels = 0;
+    int dark = 0, labels = 0;
     for (const DrawCommand& c : *list) {
         if (c.kind != DrawCommand::Kind::Text || c.text != value) continue;
         const Vec2 at{c.rect.x + c.rect.width / 2, c.rect.y + c.rect.height / 2};
-        EXPECT_LE(std::fabs(at.x - centre.x), 1.01f);
-        EXPECT_LE(std::fabs(at.y - centre.y), 1.01f);
-        EXPECT_EQ(c.fontSize, 24);
+        EXPECT_LE(std::fabs(at.x - centre.x), 2.01f);
+        EXPECT_LE(std::fabs(at.y - centre.y), 2.01f);
+        EXPECT_EQ(c.fontSize, 30);
         if (c.color.r == 0 && c.color.g == 0 && c.color.b == 0) {
             EXPECT_EQ(labels, 0) << "the outline goes under the label";
-            ++outlines;
+            ++dark;
         } else {
             ++labels;
+            EXPECT_GT(c.color.r, 0.9f) << "a won prize in gold";
+            EXPECT_LT(c.color.b, 0.5f);
         }
     }
-    EXPECT_EQ(outlines, 4) << "moved a pixel left, right, up and down";
+    EXPECT_EQ(dark, 24) << "a ring a pixel out in eight directions";
     EXPECT_EQ(labels, 1);
+}
+
+TEST(PickBonus, TheRevealKeepsTheChestsInSightWithTheMissedOnesDimmed) {
+    MachineWorld w;
+    OlvarSlots& m = w.slots();
+    TriggeringSpin(w, 3);
+    OpenChests(w);
+    for (int chest : {1, 2, 3}) ASSERT_TRUE(test::ClickObject(w.h, "Chest " + std::to_string(chest)));
+    w.h.StepSeconds(1.2);
+    for (int chest = 1; chest <= 10; ++chest) {
+        SCOPED_TRACE(chest);
+        const SpriteRenderer* picture = w.h.Find("Chest " + std::to_string(chest))->GetComponent<SpriteRenderer>();
+        EXPECT_TRUE(picture->IsEnabled()) << "seen under its value";
+        if (chest <= 3) {
+            EXPECT_EQ(picture->sprite, m.openChest);
+            EXPECT_EQ(picture->color, Color::White());
+        } else {
+            EXPECT_LT(picture->color.r, 0.6f) << "a missed chest is dimmed";
+        }
+    }
 }
 
 TEST(BonusSpinOffer, TheBackKeyOrTheOffersButtonStartsTheNextBonusGameAndRelightsTheButtons) {
