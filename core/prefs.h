@@ -29,6 +29,17 @@ public:
 
     // true for a key written with any of the three types
     virtual bool HasKey(std::string_view key) const = 0;
+
+    // What a key holds: None for a key never written, Other for a value no getter reads (a
+    // null, a blob, a value whose type and content disagree).
+    enum class Stored { None, Int, Float, String, Other };
+    virtual Stored KindOf(std::string_view key) const {
+        if (!HasKey(key)) return Stored::None;
+        if (!GetString(key).empty()) return Stored::String;
+        if (GetInt(key) != 0) return Stored::Int;
+        if (GetDouble(key) != 0) return Stored::Float;
+        return Stored::Other;
+    }
     virtual void DeleteKey(std::string_view key) = 0;
     // false (and a log line) when the store could not be made durable
     virtual bool Save() = 0;

@@ -154,6 +154,15 @@ std::string SqlitePrefs::GetString(std::string_view key) const {
 
 bool SqlitePrefs::HasKey(std::string_view key) const { return Lookup(key).has_value(); }
 
+Prefs::Stored SqlitePrefs::KindOf(std::string_view key) const {
+    const auto v = Lookup(key);
+    if (!v) return Stored::None;
+    if (v->kind == Kind::Int && v->column == SQLITE_INTEGER) return Stored::Int;
+    if (v->kind == Kind::Float && (v->column == SQLITE_FLOAT || v->column == SQLITE_INTEGER)) return Stored::Float;
+    if (v->kind == Kind::String && v->column == SQLITE_TEXT) return Stored::String;
+    return Stored::Other;
+}
+
 std::string SqlitePrefs::Describe(std::string_view key) const {
     const auto v = Lookup(key);
     if (!v) return "nothing";

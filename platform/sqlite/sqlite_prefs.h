@@ -41,6 +41,7 @@ public:
     void SetDouble(std::string_view key, double value) override;
     void SetString(std::string_view key, std::string_view value) override;
     bool HasKey(std::string_view key) const override;
+    Stored KindOf(std::string_view key) const override;
     void DeleteKey(std::string_view key) override;
     bool Save() override;
     void BeginTransaction(bool durable) override;
