@@ -131,8 +131,8 @@ void OlvarSlots::EndFreeSpinSeries() {
     const double total = profile.totalFreeCoins;
     profile.totalFreeCoins = 0;
     profile.AddWin(total, true, BetStep(), false);
+    // (the spin's settle line in the journal shows the balance with it)
     totalPayout += total;
-    if (total > 0) profile.Journal("credit kind=series");
 }
 
 // ---------------------------------------------------------------------------------------------
