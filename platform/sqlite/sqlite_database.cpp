@@ -98,9 +98,20 @@ std::optional<std::string> ForeignSchema(sqlite3* db, int& code) {
     return std::nullopt;
 }
 
-OpenAttempt TryOpen(const std::filesystem::path& path) {
+enum class OpenMode { ReadWrite, ReadOnly, Immutable };
+
+OpenAttempt TryOpen(const std::filesystem::path& path, OpenMode mode = OpenMode::ReadWrite) {
     OpenAttempt a;
-    a.code = sqlite3_open_v2(path.c_str(), &a.db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    if (mode == OpenMode::Immutable) {
+        // a folder that takes no files leaves no room for the log's index: the file is read as
+        // it stands, as a file nothing else writes
+        const std::string uri = "file:" + path.string() + "?immutable=1";
+        a.code = sqlite3_open_v2(uri.c_str(), &a.db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
+    } else {
+        a.code = sqlite3_open_v2(path.c_str(), &a.db,
+                                 mode == OpenMode::ReadOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
+                                 nullptr);
+    }
     auto fail = [&a](Verdict verdict, int code, std::string reason) {
         a.verdict = verdict;
         a.code = code;
@@ -129,11 +140,11 @@ OpenAttempt TryOpen(const std::filesystem::path& path) {
     // read and the run's writes are kept in memory by the store.
     a.readOnly = sqlite3_db_readonly(a.db, "main") == 1;
     if (!a.readOnly) {
-        std::string mode;
-        rc = PragmaText(a.db, "PRAGMA journal_mode=WAL", mode);
+        std::string journal;
+        rc = PragmaText(a.db, "PRAGMA journal_mode=WAL", journal);
         // a folder that takes no new files (the log's) leaves the file in its old mode; its
         // writes fail later and are kept in memory, the file is not touched
-        if (rc != SQLITE_OK || mode != "wal") a.readOnly = true;
+        if (rc != SQLITE_OK || journal != "wal") a.readOnly = true;
     }
     sqlite3_exec(a.db, "PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr);
     // The write-ahead log is copied back every 64 pages (about 256 KB) and cut back to that size
@@ -236,6 +247,15 @@ std::shared_ptr<SqliteDatabase> SqliteDatabase::Open(const std::filesystem::path
     if (path.has_parent_path()) std::filesystem::create_directories(path.parent_path(), ec);
 
     OpenAttempt first = TryOpen(path);
+    // A folder that takes no new files (the log's) may still let the file be read as it is.
+    for (OpenMode mode : {OpenMode::ReadOnly, OpenMode::Immutable}) {
+        if (first.verdict != Verdict::Unreadable || !std::filesystem::is_regular_file(path, ec)) break;
+        OpenAttempt reading = TryOpen(path, mode);
+        if (reading.db) {
+            reading.readOnly = true;
+            first = std::move(reading);
+        }
+    }
     if (first.db) {
         auto db = std::shared_ptr<SqliteDatabase>(new SqliteDatabase(first.db, path, log));
         if (first.readOnly) {
