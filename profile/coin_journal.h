@@ -1,9 +1,12 @@
 // The coin journal (`sundral --journal FILE`): one appended line for every transaction that moves
 // the player's coins, written just before it commits, so that an outside check (the kill loop)
 // can follow the balance spin by spin. Lines:
-//   accept n=12 bet=20 win=40 series=0 free=0 bonus=0 balance=980 experience=260 level=1
-//   settle n=12 balance=1020 experience=260 level=1
-//   credit kind=level-reward amount=200 balance=1220 experience=260 level=1
+//   accept n=12 bet=20 win=40 series=0 free=0 bonus=0 balance=980 experience=260 level=1 ...
+//   settle n=12 balance=1020 experience=260 level=1 ...
+//   credit kind=level-reward amount=200 balance=1220 experience=260 level=1 ...
+// (kinds: level-reward, pick-bonus, gift, external; "settle n=12 on-launch" for a spin a killed
+// run left in flight; every line ends with freeleft= and seriestotal=, the free spins left and the
+// series total so far). A series' total reaches the balance with the settle line of its last spin.
 // A transaction that did not commit leaves its line as the last one; the store then holds the
 // state of the line before it.
 #pragma once

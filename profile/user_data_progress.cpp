@@ -62,7 +62,7 @@ void UserData::AddWin(double amount, bool increment, int speed, bool countAsWon)
 void UserData::Journal(std::string_view head) {
     CoinJournal& journal = engine().runState.Get<CoinJournal>();
     if (!journal.IsOpen()) return;
-    journal.Write(fmt::format("{} balance={} experience={} level={} left={} series={}", head, CoinText(coins),
+    journal.Write(fmt::format("{} balance={} experience={} level={} freeleft={} seriestotal={}", head, CoinText(coins),
                               CoinText(experience), level, scattersLeft, CoinText(totalFreeCoins)));
 }
 
@@ -125,7 +125,7 @@ void UserData::SettleInterruptedPlay() {
             countingWin_ = false;
         }
         StoreChanges();
-        Journal(spinInFlight_ ? fmt::format("settle n={} on-launch", spinInFlight_->number) : "credit kind=series");
+        Journal(spinInFlight_ ? fmt::format("settle n={} on-launch", spinInFlight_->number) : "credit kind=series-end");
         spinInFlight_.reset();
     }
     scatterSpinning = scattersLeft > 0;

@@ -131,7 +131,7 @@ void OlvarSlots::CreditHandOver() {
     CreditExternalGameResult();
     // the hand-over record goes with the credit
     profile.StoreChanges();
-    if (profile.coins != before) profile.Journal("credit kind=external");
+    if (profile.coins != before) profile.Journal("credit kind=external amount=" + CoinText(profile.coins - before));
 }
 
 }  // namespace sundral

@@ -275,7 +275,7 @@ Sequence OlvarSlots::EndBonusGame() {
         AddCoins(bonusWinnings, true);
         userData->pickBonus.clear();
         userData->StoreChanges();
-        userData->Journal("credit kind=pick-bonus");
+        userData->Journal("credit kind=pick-bonus amount=" + CoinText(bonusWinnings));
     }
     displayWinningEffects = true;
     bonusWinnings = 0;
