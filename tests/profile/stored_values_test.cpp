@@ -257,3 +257,33 @@ TEST(StoredValues, AStoreOfAnotherSchemaIsMovedAsideAndTheGameBeginsAfresh) {
 
 }  // namespace
 }  // namespace sundral::test
+
+namespace sundral::test {
+namespace {
+
+TEST(PlayUnderWay, AnExternalGamesResultLeftInItsCarrierSurvivesTheRunForTheMachineToCredit) {
+    SharedDataDir dir;
+    {
+        Launch run(dir.path());
+        UserData& u = run.Start();
+        u.isWheelScene = true;
+        u.inExternalBonusGame = true;
+        WheelScore::Class(run.h.engine().runState).coins = 700;
+        // the frame in which the game writes its result and leaves
+        run.h.Step();
+    }
+    Launch run(dir.path());
+    UserData& u = run.Start();
+    EXPECT_TRUE(u.isWheelScene);
+    EXPECT_TRUE(u.inExternalBonusGame);
+    EXPECT_EQ(WheelScore::Class(run.h.engine().runState).coins, 700);
+    // credited and handed back in one transaction: the record goes with the flag
+    u.AddCoins(700, true, 1);
+    u.isWheelScene = false;
+    u.inExternalBonusGame = false;
+    u.StoreChanges();
+    EXPECT_FALSE(run.store->HasKey(prefkeys::kHandOver));
+}
+
+}  // namespace
+}  // namespace sundral::test
