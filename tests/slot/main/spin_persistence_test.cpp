@@ -141,7 +141,7 @@ TEST(SpinPersistence, APickBonusGoesOnWithItsPrizesItsOpenedChestsAndItsPicks) {
         p.bonusGame = 5;
         start = p.coins;
         m.BonusSpinWin();
-        w->h.StepSeconds(4);
+        w->h.StepSeconds(5);
         ASSERT_TRUE(p.inBonusGame);
         ASSERT_TRUE(test::ClickObject(w->h, "Chest 4"));
         ASSERT_EQ(m.picks, 2);
@@ -152,7 +152,7 @@ TEST(SpinPersistence, APickBonusGoesOnWithItsPrizesItsOpenedChestsAndItsPicks) {
     auto w = LaunchIn(folder, 12);
     OlvarSlots& m = w->slots();
     UserData& p = w->profile();
-    w->h.StepSeconds(4);
+    w->h.StepSeconds(5);
     ASSERT_TRUE(p.inBonusGame);
     EXPECT_EQ(m.picks, 2);
     EXPECT_EQ(m.bonusWinnings, won);
