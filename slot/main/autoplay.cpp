@@ -83,14 +83,15 @@ public:
         }
         Track(*m, *p, now);
 
-        // a spin has settled when nothing it set off is left: a series, a bonus game, a level-up
-        // reward still owed
         const bool busy = ReelsMoving(*m) || m->spinning || p->scattersLeft > 0 || p->scatterSpinning ||
-                          p->inBonusGame || p->inExternalBonusGame || p->isNextLevel || p->SpinInFlight() ||
-                          !p->pickBonus.empty() || p->bonusOwed > 0;
+                          p->inBonusGame || p->inExternalBonusGame;
         if (busy || m->PressesBlocked()) restSince_ = now;
+        // The run ends when the last spin has settled and nothing it set off is left. A level-up
+        // reached in a series or a bonus game waits for a later spin: the run does not wait for it.
+        // (its banner holds `spinning` while it pays, which keeps the machine busy)
+        const bool unsettled = p->SpinInFlight() || !p->pickBonus.empty() || p->bonusOwed > 0;
 
-        if (summary_.spins >= options_.spins && !spinOpen_ && now - restSince_ >= kSettleTime) {
+        if (summary_.spins >= options_.spins && !spinOpen_ && !unsettled && now - restSince_ >= kSettleTime) {
             Finish(p, "");
             return;
         }
