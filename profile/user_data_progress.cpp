@@ -45,7 +45,7 @@ void UserData::AcceptSpin(SpinOutcome outcome) {
 void UserData::SettleSpin() {
     if (!spinInFlight_) return;
     Prefs& p = prefs();
-    PrefsTransaction settled(p, true);
+    PrefsTransaction settled(p, false);
     p.DeleteKey(prefkeys::kSpinInFlight);
     StoreChanges();
     Journal(fmt::format("settle n={}", spinInFlight_->number));

@@ -135,10 +135,11 @@ void OlvarSlots::Spin(double Deduction) {
 
 void OlvarSlots::EndSpin() {
     UserData* profile = userData.Get();
-    // Everything the spin's outcome credits or sets off is stored in one durable transaction
-    // with the end of the spin in flight.
+    // Everything the spin's outcome credits or sets off is stored in one transaction with the
+    // end of the spin in flight. It needs no sync of its own: a power loss that drops it leaves
+    // the durable acceptance, and the next launch settles the same outcome again.
     std::optional<PrefsTransaction> settling;
-    if (profile) settling.emplace(profile->Store(), true);
+    if (profile) settling.emplace(profile->Store(), false);
 
     // 1.
     curSpinSpeed = 0;
