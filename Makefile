@@ -8,7 +8,7 @@ WERROR      ?= OFF
 CMAKE_FLAGS ?=
 ARGS        ?=
 
-.PHONY: all deps configure build run check-layers test test-asan bench clean
+.PHONY: all deps configure build run check-layers test test-asan bench kill-loop clean
 
 all: build
 
@@ -40,6 +40,12 @@ test-asan: deps
 
 bench: build
 	@for b in $(BUILD_DIR)/bench/*/bench_*; do [ -x "$$b" ] && "$$b"; done
+
+# SIGKILL at random moments during autoplay, the saved game checked against the coin journal
+# after each kill (scripts/kill-loop).
+KILLS ?= 200
+kill-loop: build
+	./scripts/kill-loop --kills $(KILLS) --sundral $(BUILD_DIR)/app/sundral
 
 clean:
 	rm -rf $(BUILD_DIR) $(ASAN_DIR)

@@ -32,6 +32,7 @@
 #include "bonus/horserace/horse_race_autoplay.h"
 #include "bonus/memory/memory_autoplay.h"
 #include "bonus/wheel/wheel_autoplay.h"
+#include "profile/coin_journal.h"
 #include "slot/main/autoplay.h"
 #include "slot/main/panels.h"
 
@@ -59,6 +60,7 @@ struct Options {
     std::optional<std::string> showAd;
     int autoplay = 0;
     bool verbose = false;
+    std::optional<std::filesystem::path> journal;
 };
 
 // Set by SIGINT and SIGTERM; the loops end the run as a quit does (the quit hooks save).
@@ -241,6 +243,7 @@ int main(int argc, char** argv) {
     app.add_option("--autoplay", options.autoplay, "press Spin N times as a player would, print a summary line, quit")
         ->check(positiveInt);
     app.add_flag("--verbose", options.verbose, "print every log line on stderr, not only warnings and errors");
+    app.add_option("--journal", options.journal, "append a line to FILE for every spin accepted and settled and every credit");
     if (auto rc = ParseCommandLine(app, argc, argv)) return *rc;
 
     std::filesystem::path dataDir = ResolveDataDir(options.dataDir, kAppFolderName);
@@ -261,6 +264,7 @@ int main(int argc, char** argv) {
     // everything goes to the log file; the console gets warnings and errors unless asked
     engine.log.SetStderrLevel(options.verbose ? LogLevel::Info : LogLevel::Warning);
     if (!lockError.empty()) engine.log.Warning("SAVE: " + lockError);
+    if (options.journal && !engine.runState.Get<CoinJournal>().Open(*options.journal, engine.log)) return 1;
     RegisterScenes(engine.scenes);
     if (!engine.scenes.Find(options.scene)) {
         std::string names;

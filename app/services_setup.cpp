@@ -26,6 +26,16 @@ std::optional<ProgramServices> SetUpServices(Engine& engine, const ServicesSetup
     sources.builtInFile = engine.ResolveAsset(kBuiltInSettings).value_or(std::filesystem::path("assets") / kBuiltInSettings);
     sources.userFile = options.dataDir / kServicesFileName;
     sources.overrides = options.settingOverrides;
+    // A line break in a value would forge a line of its own in the log and the settings file.
+    for (const std::string& pair : options.settingOverrides)
+        for (const char c : pair)
+            if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) {
+                std::string key = pair.substr(0, pair.find('='));
+                for (char& k : key)
+                    if (static_cast<unsigned char>(k) < 0x20 || k == 0x7F) k = '?';
+                engine.log.Error("SETTINGS: --set " + key + ": a value may not hold control characters (line breaks, tabs, ...)");
+                return std::nullopt;
+            }
     auto settings = LoadServiceSettings(sources, engine.log);
     if (!settings) return std::nullopt;
 

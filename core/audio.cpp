@@ -82,6 +82,13 @@ std::optional<AudioFileInfo> ReadAudioFileInfo(const std::filesystem::path& file
 HeadlessAudio::HeadlessAudio(Engine& engine) : time_(engine.time) {}
 
 uint64_t HeadlessAudio::Play(const AudioClip& clip, float volume, bool loop) {
+    // Over long play (soak runs) the voices that have ended and the oldest names are let go,
+    // so the backend's memory stays flat.
+    if (voices_.size() >= voicesBeforePrune_) {
+        std::erase_if(voices_, [this](const auto& v) { return !IsPlaying(v.first); });
+        voicesBeforePrune_ = std::max<size_t>(64, voices_.size() * 2);
+    }
+    if (played_.size() >= 2 * kPlayedKept) played_.erase(played_.begin(), played_.begin() + std::ptrdiff_t(kPlayedKept));
     uint64_t id = nextVoice_++;
     voices_[id] = {time_.time, clip.length, loop, volume};
     played_.push_back(clip.name);

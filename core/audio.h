@@ -61,8 +61,9 @@ public:
     bool IsPlaying(uint64_t voice) const override;
     void StopAll() override { voices_.clear(); }
 
-    // Names of the clips started, oldest first.
+    // Names of the clips started, oldest first: at least the newest kPlayedKept of them.
     const std::vector<std::string>& played() const { return played_; }
+    static constexpr size_t kPlayedKept = 4096;
     float VolumeOf(uint64_t voice) const;
 
 private:
@@ -76,6 +77,8 @@ private:
     std::unordered_map<uint64_t, Voice> voices_;
     std::vector<std::string> played_;
     uint64_t nextVoice_ = 1;
+    // voices held before the ended ones are let go (grows with the voices really playing)
+    size_t voicesBeforePrune_ = 64;
 };
 
 enum class AudioRolloffMode { Logarithmic, Linear, Custom };

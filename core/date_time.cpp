@@ -139,6 +139,8 @@ CivilTime DateTime::ToCivil() const {
 // ---- Time zone -------------------------------------------------------------------------------
 
 int64_t LocalUtcOffsetSeconds(int64_t utcTicks) {
+    // ticks outside years 1 to 9999 take the offset of the nearest end (no overflow below)
+    utcTicks = std::clamp<int64_t>(utcTicks, 0, DateTime::kMaxTicks);
     const std::time_t seconds = static_cast<std::time_t>(FloorDiv(utcTicks - kUnixEpochTicks, kTicksPerSecond));
     std::tm local{};
     if (!localtime_r(&seconds, &local)) return 0;
@@ -147,8 +149,9 @@ int64_t LocalUtcOffsetSeconds(int64_t utcTicks) {
 
 DateTime ToLocalTime(DateTime value) {
     if (value.kind == DateTimeKind::Local) return value;
-    const int64_t offset = LocalUtcOffsetSeconds(value.ticks) * kTicksPerSecond;
-    return ClampTicks(value.ticks + offset, DateTimeKind::Local);
+    const int64_t utc = ClampTicks(value.ticks, value.kind).ticks;
+    const int64_t offset = LocalUtcOffsetSeconds(utc) * kTicksPerSecond;
+    return ClampTicks(utc + offset, DateTimeKind::Local);
 }
 
 DateTime ToUniversalTime(DateTime value) {
@@ -156,7 +159,8 @@ DateTime ToUniversalTime(DateTime value) {
     // The offsets a day before and a day after bracket any change near this reading; an offset
     // is right when the instant it gives has that offset. A repeated hour has two right answers
     // (the earlier one is kept), a skipped hour none (the offset before the change is used).
-    const int64_t wall = value.ticks;
+    // ticks outside years 1 to 9999 are taken at the nearest end, so no sum below overflows
+    const int64_t wall = ClampTicks(value.ticks, value.kind).ticks;
     const int64_t before = LocalUtcOffsetSeconds(wall - kTicksPerDay) * kTicksPerSecond;
     const int64_t after = LocalUtcOffsetSeconds(wall + kTicksPerDay) * kTicksPerSecond;
     auto fits = [wall](int64_t offset) {

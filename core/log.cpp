@@ -16,8 +16,10 @@ void Log::Write(LogLevel level, std::string_view text) {
     const char* prefix = level == LogLevel::Error ? "error: " : level == LogLevel::Warning ? "warning: " : "";
     if (echo_ && level >= stderrLevel_) std::fprintf(stderr, "%s%.*s\n", prefix, int(text.size()), text.data());
     if (file_) {
-        std::fprintf(file_, "%s%.*s\n", prefix, int(text.size()), text.data());
+        const int written = std::fprintf(file_, "%s%.*s\n", prefix, int(text.size()), text.data());
         std::fflush(file_);
+        if (written > 0) fileBytes_ += size_t(written);
+        if (fileBytes_ >= rotateBytes) Rotate();
     }
 }
 
@@ -34,7 +36,21 @@ bool Log::OpenFile(const std::filesystem::path& path) {
         Error("LOG: cannot open " + path.string() + " for writing");
         return false;
     }
+    filePath_ = path;
+    const auto size = std::filesystem::file_size(path, ec);
+    fileBytes_ = ec ? 0 : size_t(size);
     return true;
+}
+
+// The full file becomes "<name>.1" (replacing the older one) and a new file is begun: the log
+// never needs more than twice rotateBytes on disk.
+void Log::Rotate() {
+    std::fclose(file_);
+    file_ = nullptr;
+    std::error_code ec;
+    std::filesystem::rename(filePath_, filePath_.string() + ".1", ec);
+    file_ = std::fopen(filePath_.c_str(), ec ? "w" : "a");
+    fileBytes_ = 0;
 }
 
 bool Log::Contains(std::string_view fragment) const { return Count(fragment) > 0; }

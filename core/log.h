@@ -1,4 +1,5 @@
-// The platform log: short plain lines to stderr and to a file in the data folder.
+// The platform log: short plain lines to stderr and to a file in the data folder, which is
+// rotated at a size (one old file kept).
 // Tests read the lines back; the game never shows them to the player.
 #pragma once
 
@@ -49,8 +50,13 @@ public:
     void Clear();
 
     static constexpr size_t kMemoryLines = 20000;
+    // the log file's size at which it is moved to "<name>.1" and begun again
+    size_t rotateBytes = 4 << 20;
 
 private:
+    void Rotate();
+    std::filesystem::path filePath_;
+    size_t fileBytes_ = 0;
     std::deque<LogLine> lines_;
     std::unordered_set<std::string> onceKeys_;
     std::FILE* file_ = nullptr;

@@ -11,9 +11,9 @@ int Score::getCoins() {
     return tempCoins;
 }
 
-int TruncateCoins(float amount) {
+int TruncateCoins(double amount) {
     if (std::isnan(amount)) return 0;
-    const double whole = std::trunc(double(amount));
+    const double whole = std::trunc(amount);
     if (whole >= double(std::numeric_limits<int>::max())) return std::numeric_limits<int>::max();
     if (whole <= double(std::numeric_limits<int>::min())) return std::numeric_limits<int>::min();
     return int(whole);

@@ -7,7 +7,7 @@
 
 namespace sundral {
 
-// A carrier of a float amount shared by every instance of the run. `Values` holds the shared
+// A carrier of a coin amount (exact, profile/coins.h) shared by every instance of the run. `Values` holds the shared
 // fields; each carrier has a type of its own, so each has its own entry in the run state.
 template <class Values>
 class CoinCarrier {
@@ -18,13 +18,13 @@ public:
     explicit CoinCarrier(RunState& run) : run_(&run) {}
 
     // copy of the class amount made by the last getCoins
-    float tempCoins = 0;
+    double tempCoins = 0;
 
-    float getCoins() {
+    double getCoins() {
         tempCoins = shared().coins;
         return tempCoins;
     }
-    void setCoins(float coin) { shared().coins = coin; }
+    void setCoins(double coin) { shared().coins = coin; }
     ClassValues& shared() const { return Class(*run_); }
 
 private:
@@ -33,15 +33,15 @@ private:
 };
 
 struct BetScoreValues {
-    float coins = 0;
+    double coins = 0;
     // the horse race takes coins as its stake only when this is set
     bool isBetGame = false;
 };
 struct WheelScoreValues {
-    float coins = 0;
+    double coins = 0;
 };
 struct MemoryScoreValues {
-    float coins = 0;
+    double coins = 0;
 };
 
 // The double-up game's stake and result, and the horse race's stake and winnings.
@@ -56,7 +56,7 @@ using MemoryScore = CoinCarrier<MemoryScoreValues>;
 class Score {
 public:
     struct ClassValues {
-        float coins = 0;
+        double coins = 0;
     };
     static ClassValues& Class(RunState& run) { return run.Get<ClassValues>(); }
 
@@ -72,7 +72,7 @@ private:
     RunState* run_;
 };
 
-// A float amount cut towards zero and clamped to the int range; NaN gives 0.
-int TruncateCoins(float amount);
+// An amount cut towards zero and clamped to the int range; NaN gives 0.
+int TruncateCoins(double amount);
 
 }  // namespace sundral

@@ -10,8 +10,8 @@ namespace sundral::prefkeys {
 
 // ---- The profile (UserData) ------------------------------------------------------------------
 
-// float. The balance. First run 1000; written by AddCoins (every call) and SavePrefs; read by
-// LoadPrefs. Its absence marks the first run.
+// float (stored at the store's full width: every coin counts). The balance. 1000 when missing;
+// written with every bet and every credit, each in the spin's transaction, and by SavePrefs.
 inline constexpr std::string_view kCoins = "Coins";
 // int. Player level from 1. First run 1; written on level-up; read at creation and by the
 // lobby's locks.
@@ -67,6 +67,29 @@ inline constexpr std::string_view kSettingsMusic = "SettingsMusic";
 // bool. Full screen at the next start (and at once where the window can change). false when
 // missing; written by the settings panel's switch, read by the program at start.
 inline constexpr std::string_view kSettingsFullscreen = "SettingsFullscreen";
+
+// ---- Play under way: keys of our own, so a run killed at any moment resumes where it stood ----
+
+// string. The spin accepted but not yet settled: its outcome, fixed when it was accepted
+// (profile/spin_record.h). Written with the bet taken; removed when the win is credited. A launch
+// that finds it settles it.
+inline constexpr std::string_view kSpinInFlight = "SpinInFlight";
+// int. Spins accepted in this profile's life, the journal's spin number. 0 when missing.
+inline constexpr std::string_view kSpinCount = "SpinCount";
+// int. Free spins left of the running series. 0 when missing.
+inline constexpr std::string_view kScattersLeft = "ScattersLeft";
+// float. Coins won so far in the running series, credited when it ends. 0 when missing.
+inline constexpr std::string_view kTotalFreeCoins = "TotalFreeCoins";
+// float. The level-up reward not yet paid. 0 when missing.
+inline constexpr std::string_view kLevelRewardOwed = "LevelRewardOwed";
+// int. Bonus symbols of a spin settled at launch whose bonus game has not begun. 0 when missing.
+inline constexpr std::string_view kBonusOwed = "BonusOwed";
+// string. The pick bonus in progress: picks left, prizes, chests opened, coins found
+// (profile/spin_record.h). Removed when its prize is credited.
+inline constexpr std::string_view kPickBonus = "PickBonus";
+// string. The hand-over to an external game: its flag and the carriers' amounts, so that a
+// result the game left is credited after a kill. Removed with the credit.
+inline constexpr std::string_view kHandOver = "HandOver";
 
 // ---- Consent (ads/) ------------------------------------------------------------------------
 
@@ -138,6 +161,14 @@ inline constexpr std::array kAllPrefKeys{
     PrefKey{kSettingsSound, PrefType::Bool},
     PrefKey{kSettingsMusic, PrefType::Bool},
     PrefKey{kSettingsFullscreen, PrefType::Bool},
+    PrefKey{kSpinInFlight, PrefType::String},
+    PrefKey{kSpinCount, PrefType::Int},
+    PrefKey{kScattersLeft, PrefType::Int},
+    PrefKey{kTotalFreeCoins, PrefType::Float},
+    PrefKey{kLevelRewardOwed, PrefType::Float},
+    PrefKey{kBonusOwed, PrefType::Int},
+    PrefKey{kPickBonus, PrefType::String},
+    PrefKey{kHandOver, PrefType::String},
     PrefKey{kAgreeBool, PrefType::Bool},
     PrefKey{kResultGdpr, PrefType::Int},
     PrefKey{kResultGdprSdk, PrefType::Int},

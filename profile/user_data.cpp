@@ -3,6 +3,7 @@
 #include "profile/user_data.h"
 
 #include <algorithm>
+#include <limits>
 
 #include <fmt/format.h>
 
@@ -51,8 +52,10 @@ void UserData::Awake() {
     //    Until then the profile carries none and `ads` stays empty.
     engine().DontDestroyOnLoad(gameObject());
 
-    // 3. First run.
-    if (!prefs().HasKey(prefkeys::kCoins)) WriteFirstRunSet();
+    // 3. The first-run set, key by key: each missing key gets its own first-run value when it is
+    //    read (LoadPrefs, the rate-us counting and the level below), never the set over the rest.
+    //    One transaction, so a kill cannot leave half of the defaults.
+    PrefsTransaction launch(prefs(), true);
 
     // 4. The saved state and the free-bonus stamp; the first free-bonus check comes 0.4 s later.
     LoadPrefs();
@@ -68,37 +71,26 @@ void UserData::Awake() {
     // 5. Launch counting for the rate-us prompt.
     CountLaunchForRateUs();
 
-    // 6. Level and experience, the displays, the reminder.
-    level = ReadInt(prefkeys::kLevel);
-    experience = ReadFloat(prefkeys::kExperience);
-    lastLevelExperience = ReadFloat(prefkeys::kLastLevelExperience);
-    experienceToLevel = ReadFloat(prefkeys::kExperienceToLevel);
+    // 6. Level and experience, play a killed run left under way, the displays, the reminder.
+    ReadLevelAndExperience();
+    LoadPlayUnderWay();
+    SettleInterruptedPlay();
+    written_ = Current();
     fluxCoins = coins;
     ScaleExpBar();
     UpdateUserInfo();
     SetNotification();
 }
 
-void UserData::WriteFirstRunSet() {
-    Prefs& p = prefs();
-    p.SetInt(prefkeys::kLevel, 1);
-    p.SetFloat(prefkeys::kExperience, 0);
-    p.SetFloat(prefkeys::kLastLevelExperience, 0);
-    p.SetFloat(prefkeys::kExperienceToLevel, 1000);
-    p.SetInt(prefkeys::kReviewCounter, 1);
-    p.SetInt(prefkeys::kBonusGame, 5);
-    p.SetInt(prefkeys::kInterstitialCounter, 0);
-    // "Coins" marks the first run as done, so it is written last: a run killed half-way through
-    // this set writes the whole set again on the next launch.
-    p.SetFloat(prefkeys::kCoins, 1000);
-}
 
 // The prompt is due on the 3rd launch and then every 5th (8th, 13th, ...): the counter runs
 // 4 ... 8 after each due launch. Accepting the prompt adds 10 to the stored counter, which then
 // never meets NextrateUs again.
 void UserData::CountLaunchForRateUs() {
-    reviewCounter = ReadInt(prefkeys::kReviewCounter);
-    counterrateUs = ReadInt(prefkeys::kRateUsCounter);
+    constexpr double kCount = std::numeric_limits<int>::max() - 100;
+    reviewCounter = ReadInt(prefkeys::kReviewCounter,
+                            {.min = 1, .max = kCount, .missing = 1, .fallback = 1, .whole = true, .writeMissing = true});
+    counterrateUs = ReadInt(prefkeys::kRateUsCounter, {.min = 0, .max = kCount, .missing = 0, .fallback = 0, .whole = true});
     if (!rateusactive) {
         NextrateUs = 8;
         counterrateUs += 1;
@@ -149,18 +141,24 @@ void UserData::CountDownDoubleWin(float deltaTime) {
 
 // ---- Coins and experience --------------------------------------------------------------------
 
-void UserData::AddExperience(float amount) {
-    experience += amount;
-    prefs().SetFloat(prefkeys::kExperience, experience);
+void UserData::AddExperience(double amount) {
+    PrefsTransaction together(prefs(), false);
+    experience = ExactCoins(experience + amount);
+    prefs().SetDouble(prefkeys::kExperience, experience);
     // One level per call, even when the amount crosses several thresholds.
     if (experience >= experienceToLevel) {
         lastLevelExperience = experienceToLevel;
-        experienceToLevel += 3000;
+        experienceToLevel += kThresholdStep;
         level += 1;
         prefs().SetInt(prefkeys::kLevel, level);
-        prefs().SetFloat(prefkeys::kLastLevelExperience, lastLevelExperience);
-        prefs().SetFloat(prefkeys::kExperienceToLevel, experienceToLevel);
+        prefs().SetDouble(prefkeys::kLastLevelExperience, lastLevelExperience);
+        prefs().SetDouble(prefkeys::kExperienceToLevel, experienceToLevel);
         isNextLevel = true;
+        // the reward of the level now reached, paid by the slot machine's level-up banner; a
+        // second level reached before it is paid replaces it (one banner, the newest level)
+        levelRewardOwed = double(level) * kRewardPerLevel;
+        prefs().SetDouble(prefkeys::kLevelRewardOwed, levelRewardOwed);
+        written_.levelRewardOwed = levelRewardOwed;
     }
     UpdateUserInfo();
     ScaleExpBar();
@@ -169,11 +167,11 @@ void UserData::AddExperience(float amount) {
 void UserData::ScaleExpBar() {
     SpriteRenderer* bar = expBar.Get();
     if (!bar) return;
-    const float span = experienceToLevel - lastLevelExperience;
+    const double span = experienceToLevel - lastLevelExperience;
     // an empty or inverted level (a damaged store) shows an empty bar rather than a NaN scale
-    const float progress = span > 0 ? (experience - lastLevelExperience) / span : 0.0f;
+    const double progress = span > 0 ? (experience - lastLevelExperience) / span : 0.0;
     // experience past the threshold (two levels in one spin) would run the fill out of its frame
-    bar->transform().localScale.x = std::clamp(progress, 0.0f, 1.0f) * kExpBarFullScale;
+    bar->transform().localScale.x = float(std::clamp(progress, 0.0, 1.0)) * kExpBarFullScale;
 }
 
 void UserData::ShowCoinText() {
@@ -184,7 +182,7 @@ void UserData::ShowCoinText() {
     // larger than the label's own size (five digits shrink a little, eight to about half).
     constexpr float kRoom = 0.93f, kDigitEm = 0.7f;
     if (coinFontSize_ == 0) coinFontSize_ = label->fontSize;
-    label->text = WholeNumberText(fluxCoins);
+    label->text = CoinText(fluxCoins);
     const float digits = float(std::max<size_t>(1, label->text.size()));
     const float emPerFontSize = label->characterSize * 0.1f;
     const int fits = emPerFontSize > 0 ? int(kRoom / (digits * kDigitEm * emPerFontSize)) : coinFontSize_;
@@ -194,7 +192,7 @@ void UserData::ShowCoinText() {
 void UserData::UpdateUserInfo() {
     ShowCoinText();
     if (TextMesh* t = levelText.Get()) t->text = std::to_string(level);
-    const std::string expWords = WholeNumberText(experience) + " / " + WholeNumberText(experienceToLevel);
+    const std::string expWords = CoinText(experience) + " / " + CoinText(experienceToLevel);
     if (TextMesh* t = expText.Get()) t->text = expWords;
     if (TextMesh* t = expTextShadow.Get()) t->text = expWords;
 }

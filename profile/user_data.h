@@ -4,10 +4,13 @@
 //
 // Sources: user_data.cpp (creation, frames, coins and experience, pause and quit),
 // user_data_count_up.cpp (the balance display's count-up and its sound),
-// user_data_prefs.cpp (preferences, dates, the reminder).
+// user_data_prefs.cpp (preferences checked key by key, dates, the reminder),
+// user_data_progress.cpp (each spin's transactions, play under way kept and resumed, the
+// fields written as they change, the notice when progress cannot be saved).
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -16,6 +19,8 @@
 #include "core/clock.h"
 #include "core/date_time.h"
 #include "profile/carriers.h"
+#include "profile/coins.h"
+#include "profile/spin_record.h"
 #include "slot/rules/records.h"
 
 namespace sundral {
@@ -57,21 +62,22 @@ public:
     std::vector<AudioInfo> audioInfo;
 
     // ---- Balance, level and experience -------------------------------------------------------
-    // play coins
-    float coins = 0;
+    // play coins, exact (profile/coins.h)
+    double coins = 0;
     // the balance as shown now; runs up towards coins
-    float fluxCoins = 0;
+    double fluxCoins = 0;
     int level = 0;
-    float experience = 0;
+    // the sum of every spin's total bet, exact
+    double experience = 0;
     // experience at which the current level began
-    float lastLevelExperience = 0;
+    double lastLevelExperience = 0;
     // the player accepted the rate-us prompt during this app run
     bool rateusactive = false;
     // rate-us counter value at which the prompt repeats
     int NextrateUs = 8;
     int counterrateUs = 0;
     // experience at which the next level begins
-    float experienceToLevel = 0;
+    double experienceToLevel = 0;
     // count-up speed of the shown balance, coins per second
     int incrementMuliplier = 0;
 
@@ -135,7 +141,7 @@ public:
     // free spins are running
     bool scatterSpinning = false;
     // coins won during the current free spins
-    float totalFreeCoins = 0;
+    double totalFreeCoins = 0;
     // the free bonus is ready to be collected
     bool freeBonusActive = false;
     // bonus-game rotation, 1 to 5
@@ -166,6 +172,16 @@ public:
     Ref<GameObject> objExpInfo;
     Ref<GameObject> objLevelInfo;
 
+    // ---- Play under way: stored as it changes, resumed by the next launch -------------------
+    // the level-up reward not yet paid; 0 when none
+    double levelRewardOwed = 0;
+    // bonus symbols of a spin settled at launch whose bonus game has not begun; 0 when none
+    int bonusOwed = 0;
+    // the pick bonus in progress in its stored form (profile/spin_record.h); "" when none
+    std::string pickBonus;
+    // spins accepted in this profile's life
+    int spinCount = 0;
+
     // ---- Operations --------------------------------------------------------------------------
     // Creation: runs once per profile (EnsureUserData may run it before the engine would).
     void Awake() override;
@@ -173,10 +189,11 @@ public:
     void Update(float deltaTime) override;
     // Adds (or with a negative amount takes) coins and stores the balance at once. `increment`
     // counts the display up at `speed` × 10 coins per second, accelerating; without it a win
-    // jumps the display and plays the coin sound.
-    virtual void AddCoins(float amount, bool increment, int speed);
-    // Adds experience, stores it, and raises the level by at most one.
-    virtual void AddExperience(float amount);
+    // jumps the display and plays the coin sound. Counted as granted in the run's ledger.
+    virtual void AddCoins(double amount, bool increment, int speed);
+    // Adds experience, stores it, and raises the level by at most one; a level reached owes
+    // its reward (100 coins a level) until the slot machine pays it.
+    virtual void AddExperience(double amount);
     virtual void UpdateUserInfo();
     virtual void SetDoubleWinPayout();
     virtual void ResetDoubleWinPayout();
@@ -197,6 +214,33 @@ public:
     // Cancels and reschedules reminder 1, due notificationPeriod seconds from now and repeating.
     virtual void SetNotification();
 
+    // ---- Each spin written whole (user_data_progress.cpp) ---------------------------------------
+    // A spin is accepted: takes its bet and stores, with the experience already added, its
+    // outcome and whatever else changed, all in the caller's durable transaction.
+    void AcceptSpin(SpinOutcome outcome);
+    // The spin in flight has settled: its win and whatever it set off are credited or stored
+    // by the caller inside its durable transaction; this clears the spin.
+    void SettleSpin();
+    // A spin's line win: to the balance like AddCoins, counted as won in the ledger (a free-spin
+    // series' total was counted spin by spin: `countAsWon` false).
+    void AddWin(double amount, bool increment, int speed, bool countAsWon = true);
+    // The outcome of the spin in flight, nullopt when none.
+    const std::optional<SpinOutcome>& SpinInFlight() const { return spinInFlight_; }
+    // Writes every persisted field that changed since it was last written (the bet step, the
+    // rotation, the boosts and their timers to the second, the counters, play under way).
+    // Runs after every frame; the spin's transactions run it so their changes go with them.
+    void StoreChanges();
+    // Appends a line to the coin journal (when the program keeps one) with the state after it.
+    void Journal(std::string_view head);
+    // The run's coin accounts.
+    CoinLedger& Ledger();
+    // The store the profile writes to.
+    Prefs& Store() { return prefs(); }
+
+    void LateUpdate() override;
+    // The notice that progress cannot be saved, while the store says so.
+    void OnGUI() override;
+
     const CallTable* Calls() const override;
     std::string_view ClassName() const override { return "UserData"; }
 
@@ -207,6 +251,14 @@ public:
 
     // horizontal scale of the experience bar at a full level
     static constexpr float kExpBarFullScale = 34;
+    static constexpr double kFirstRunCoins = 1000;
+    // level n ends at kFirstThreshold + kThresholdStep × (n − 1)
+    static constexpr double kFirstThreshold = 1000;
+    static constexpr double kThresholdStep = 3000;
+    static constexpr double kRewardPerLevel = 100;
+    // the longest each boost runs, seconds
+    static constexpr double kDoubleWinSeconds = 300;
+    static constexpr double kSymbolBoostSeconds = 120;
     // the reminder's id with the notification service
     static constexpr int kReminderId = 1;
 
@@ -225,17 +277,59 @@ protected:
     void CheckFreeBonus(float deltaTime);
     void CountDownDoubleWin(float deltaTime);
     void ScaleExpBar();
-    void WriteFirstRunSet();
+    // Launch: the spin left in flight is paid, a series with no spins left is credited, the
+    // hand-over to an external game is restored for the slot machine to credit.
+    void SettleInterruptedPlay();
+    void LoadPlayUnderWay();
+    void ReadLevelAndExperience();
     void CountLaunchForRateUs();
     // Shows the displayed balance on the coin label, in a smaller font once it has more digits
     // than the label's box holds.
     void ShowCoinText();
 
 private:
-    // Reads that survive a key stored under another type than the field's (see the .cpp).
-    float ReadFloat(std::string_view key);
-    int ReadInt(std::string_view key);
+    // Checked reads (see the .cpp): a missing key gives `missing`; a value of another type is
+    // read through the type it has; a value outside [min, max] (or not whole when `whole`) is
+    // logged once with its key, set aside in the store and replaced by `fallback`.
+    struct NumberRule {
+        double min;
+        double max;
+        double missing;
+        double fallback;
+        bool whole = false;
+        // a finite value outside the range is cut back into it instead of replaced
+        bool clamp = false;
+        // written back when missing (one of the first-run set)
+        bool writeMissing = false;
+    };
+    double ReadNumber(std::string_view key, const NumberRule& rule, bool asInt);
+    double ReadFloat(std::string_view key, const NumberRule& rule) { return ReadNumber(key, rule, false); }
+    int ReadInt(std::string_view key, const NumberRule& rule) { return int(ReadNumber(key, rule, true)); }
+    bool ReadBool(std::string_view key);
+    void RejectValue(std::string_view key, std::string_view why, std::string_view replacement);
     void WarnOnce(bool& flag, std::string_view text);
+    // the hand-over flags and carriers in their stored form ("" when no game is under way)
+    std::string HandOverText();
+    void RestoreHandOver(std::string_view text);
+
+    // What StoreChanges last wrote (or read), field by field.
+    struct Written {
+        double currentBet = 0;
+        int bonusGame = 0, interstitialCounter = 0, interstitialBonusCounter = 0;
+        bool freeBonusActive = false, doubleWinPayout = false, isMoreBonus = false, isMoreScatter = false;
+        int tempBonusFrequency = 0, tempScatterFrequency = 0;
+        // the countdowns in whole seconds (rounded up): written once a second, not every frame
+        int doubleWinSeconds = 0, moreBonusSeconds = 0, moreScatterSeconds = 0;
+        int scattersLeft = 0;
+        double totalFreeCoins = 0, levelRewardOwed = 0;
+        int bonusOwed = 0;
+        std::string pickBonus, handOver;
+    };
+    Written Current();
+    Written written_;
+    // AddWin is crediting: the ledger counts the amount as won, not granted
+    bool countingWin_ = false;
+    std::optional<SpinOutcome> spinInFlight_;
 
     bool created_ = false;
     // the coin label's own font size, taken the first time it is filled

@@ -29,11 +29,13 @@ int WholeSpeed(double speed) {
 
 }  // namespace
 
-void UserData::AddCoins(float amount, bool increment, int speed) {
-    coins += amount;
-    prefs().SetFloat(prefkeys::kCoins, coins);
+void UserData::AddCoins(double amount, bool increment, int speed) {
+    amount = ExactCoins(amount);
+    coins = ExactCoins(coins + amount);
+    prefs().SetDouble(prefkeys::kCoins, coins);
+    if (!countingWin_) Ledger().granted += amount;
     incrementMuliplier = WholeSpeed(double(speed) * 10.0);
-    fluxInc = amount / 500.0f + 4.0f;
+    fluxInc = float(amount / 500.0 + 4.0);
     if (amount >= 0 && !increment) {
         fluxCoins = coins;
         if (AudioSource* source = soundSource()) {
@@ -57,11 +59,11 @@ void UserData::CountUp(float deltaTime) {
             fluxCoins = coins;
         } else {
             const double step = double(incrementMuliplier) * double(deltaTime);
-            const double gap = double(coins) - double(fluxCoins);
+            const double gap = coins - fluxCoins;
             if (step >= gap)
                 fluxCoins = coins;
             else if (step > 0)
-                fluxCoins = std::min(coins, float(double(fluxCoins) + step));
+                fluxCoins = std::min(coins, fluxCoins + step);
             incrementMuliplier = WholeSpeed(double(incrementMuliplier) + double(fluxInc));
         }
         ShowCoinText();

@@ -13,27 +13,36 @@
 namespace sundral {
 namespace {
 
-// Codes that say the file itself is unusable, as opposed to busy or out of memory.
-bool IsBadFile(int code) {
+// Codes that say the file is damaged or is no database at all. Everything else (busy, I/O,
+// full disk, permissions, out of memory) says nothing about the file's content: it is left alone.
+bool IsDamagedFile(int code) {
     switch (code & 0xFF) {
         case SQLITE_CORRUPT:
         case SQLITE_NOTADB:
-        case SQLITE_CANTOPEN:
-        case SQLITE_IOERR:
         case SQLITE_FORMAT:
-        case SQLITE_PERM:
-        case SQLITE_READONLY:
-        case SQLITE_AUTH:
             return true;
         default:
             return false;
     }
 }
 
+enum class Verdict {
+    Usable,
+    // corrupt or not a database: moved aside
+    Damaged,
+    // a database of another program's making (a "prefs" that is no table of ours): moved aside
+    Foreign,
+    // cannot be read now (permissions, I/O, busy): left as it is, the run plays in memory
+    Unreadable,
+};
+
 struct OpenAttempt {
     sqlite3* db = nullptr;
+    Verdict verdict = Verdict::Usable;
     int code = SQLITE_OK;
     std::string reason;
+    // opened, but the file (or its folder) takes no writes
+    bool readOnly = false;
 };
 
 // Runs one PRAGMA and returns its first text column.
@@ -54,32 +63,94 @@ int PragmaText(sqlite3* db, const char* sql, std::string& out) {
     return rc;
 }
 
-OpenAttempt TryOpen(const std::filesystem::path& path) {
+// The shape of the table "prefs" as this game makes it: nullopt when it is as ours (or absent),
+// otherwise what differs.
+std::optional<std::string> ForeignSchema(sqlite3* db, int& code) {
+    sqlite3_stmt* stmt = nullptr;
+    code = sqlite3_prepare_v2(db, "SELECT type FROM sqlite_master WHERE name = 'prefs'", -1, &stmt, nullptr);
+    std::string type;
+    if (code == SQLITE_OK) {
+        code = sqlite3_step(stmt);
+        if (code == SQLITE_ROW) {
+            const auto* text = sqlite3_column_text(stmt, 0);
+            type = text ? reinterpret_cast<const char*>(text) : "";
+            code = SQLITE_OK;
+        } else if (code == SQLITE_DONE) {
+            code = SQLITE_OK;
+        }
+    }
+    sqlite3_finalize(stmt);
+    if (code != SQLITE_OK || type.empty()) return std::nullopt;
+    if (type != "table") return "\"prefs\" is a " + type + ", not a table";
+
+    std::string columns;
+    code = sqlite3_prepare_v2(db, "SELECT name FROM pragma_table_info('prefs') ORDER BY cid", -1, &stmt, nullptr);
+    if (code == SQLITE_OK) {
+        while ((code = sqlite3_step(stmt)) == SQLITE_ROW) {
+            const auto* text = sqlite3_column_text(stmt, 0);
+            columns += std::string(columns.empty() ? "" : ",") + (text ? reinterpret_cast<const char*>(text) : "");
+        }
+        if (code == SQLITE_DONE) code = SQLITE_OK;
+    }
+    sqlite3_finalize(stmt);
+    if (code != SQLITE_OK) return std::nullopt;
+    if (columns != "key,kind,value") return "\"prefs\" has the columns (" + columns + ")";
+    return std::nullopt;
+}
+
+enum class OpenMode { ReadWrite, ReadOnly, Immutable };
+
+OpenAttempt TryOpen(const std::filesystem::path& path, OpenMode mode = OpenMode::ReadWrite) {
     OpenAttempt a;
-    a.code = sqlite3_open_v2(path.c_str(), &a.db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
-    auto fail = [&a](int code, std::string reason) {
+    if (mode == OpenMode::Immutable) {
+        // a folder that takes no files leaves no room for the log's index: the file is read as
+        // it stands, as a file nothing else writes
+        const std::string uri = "file:" + path.string() + "?immutable=1";
+        a.code = sqlite3_open_v2(uri.c_str(), &a.db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
+    } else {
+        a.code = sqlite3_open_v2(path.c_str(), &a.db,
+                                 mode == OpenMode::ReadOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
+                                 nullptr);
+    }
+    auto fail = [&a](Verdict verdict, int code, std::string reason) {
+        a.verdict = verdict;
         a.code = code;
         a.reason = std::move(reason);
         sqlite3_close_v2(a.db);
         a.db = nullptr;
         return a;
     };
-    if (a.code != SQLITE_OK) return fail(a.code, a.db ? sqlite3_errmsg(a.db) : sqlite3_errstr(a.code));
+    auto failWith = [&](int code, std::string reason) {
+        return fail(IsDamagedFile(code) ? Verdict::Damaged : Verdict::Unreadable, code, std::move(reason));
+    };
+    if (a.code != SQLITE_OK) return failWith(a.code, a.db ? sqlite3_errmsg(a.db) : sqlite3_errstr(a.code));
     sqlite3_extended_result_codes(a.db, 1);
     // another copy of the game writing at the same moment waits a little instead of failing
     sqlite3_busy_timeout(a.db, 1000);
 
     std::string check;
     int rc = PragmaText(a.db, "PRAGMA quick_check", check);
-    if (rc != SQLITE_OK) return fail(rc, sqlite3_errmsg(a.db));
-    if (check != "ok") return fail(SQLITE_CORRUPT, "integrity check failed: " + check);
+    if (rc != SQLITE_OK) return failWith(rc, sqlite3_errmsg(a.db));
+    if (check != "ok") return fail(Verdict::Damaged, SQLITE_CORRUPT, "integrity check failed: " + check);
 
-    std::string mode;
-    rc = PragmaText(a.db, "PRAGMA journal_mode=WAL", mode);
-    if (rc != SQLITE_OK) return fail(rc, sqlite3_errmsg(a.db));
-    if (mode != "wal") return fail(SQLITE_CANTOPEN, "cannot switch to write-ahead logging (" + mode + ")");
-    rc = sqlite3_exec(a.db, "PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr);
-    if (rc != SQLITE_OK) return fail(rc, sqlite3_errmsg(a.db));
+    if (auto foreign = ForeignSchema(a.db, rc)) return fail(Verdict::Foreign, SQLITE_OK, *foreign);
+    if (rc != SQLITE_OK) return failWith(rc, sqlite3_errmsg(a.db));
+
+    // A file opened for reading only (its permissions) keeps its journal mode; its values are
+    // read and the run's writes are kept in memory by the store.
+    a.readOnly = sqlite3_db_readonly(a.db, "main") == 1;
+    if (!a.readOnly) {
+        std::string journal;
+        rc = PragmaText(a.db, "PRAGMA journal_mode=WAL", journal);
+        // a folder that takes no new files (the log's) leaves the file in its old mode; its
+        // writes fail later and are kept in memory, the file is not touched
+        if (rc != SQLITE_OK || journal != "wal") a.readOnly = true;
+    }
+    sqlite3_exec(a.db, "PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr);
+    // The write-ahead log is copied back every 64 pages (about 256 KB) and cut back to that size
+    // after each copy, so it never grows with the length of play.
+    sqlite3_exec(a.db, "PRAGMA wal_autocheckpoint=64", nullptr, nullptr, nullptr);
+    sqlite3_exec(a.db, "PRAGMA journal_size_limit=262144", nullptr, nullptr, nullptr);
     return a;
 }
 
@@ -91,12 +162,13 @@ std::string UtcStamp() {
                        utc.tm_hour, utc.tm_min, utc.tm_sec);
 }
 
-// Moves the file and its -wal / -shm companions to "<name>.corrupt-<stamp>[-n]" (+ "-wal",
+// Moves the file and its -wal / -shm companions to "<name>.<tag>-<stamp>[-n]" (+ "-wal",
 // "-shm"), so the moved set still opens as one database for a rescue.
-std::optional<std::filesystem::path> MoveAside(const std::filesystem::path& path, std::string& error) {
+std::optional<std::filesystem::path> MoveAside(const std::filesystem::path& path, std::string_view tag,
+                                               std::string& error) {
     std::error_code ec;
     std::filesystem::path aside;
-    const std::string base = path.string() + ".corrupt-" + UtcStamp();
+    const std::string base = path.string() + "." + std::string(tag) + "-" + UtcStamp();
     for (int n = 1;; ++n) {
         aside = n == 1 ? base : base + "-" + std::to_string(n);
         if (!std::filesystem::exists(aside, ec)) break;
@@ -175,33 +247,60 @@ std::shared_ptr<SqliteDatabase> SqliteDatabase::Open(const std::filesystem::path
     if (path.has_parent_path()) std::filesystem::create_directories(path.parent_path(), ec);
 
     OpenAttempt first = TryOpen(path);
-    if (first.db) return std::shared_ptr<SqliteDatabase>(new SqliteDatabase(first.db, path, log));
-
-    if (!IsBadFile(first.code)) {
-        // busy, out of memory and the like say nothing about the file: leave it alone
-        log.Error("PREFS: cannot open " + path.string() + " (" + first.reason +
-                  "); preferences of this run are kept in memory only");
-        return OpenInMemory(log);
+    // A folder that takes no new files (the log's) may still let the file be read as it is.
+    for (OpenMode mode : {OpenMode::ReadOnly, OpenMode::Immutable}) {
+        if (first.verdict != Verdict::Unreadable || !std::filesystem::is_regular_file(path, ec)) break;
+        OpenAttempt reading = TryOpen(path, mode);
+        if (reading.db) {
+            reading.readOnly = true;
+            first = std::move(reading);
+        }
+    }
+    if (first.db) {
+        auto db = std::shared_ptr<SqliteDatabase>(new SqliteDatabase(first.db, path, log));
+        if (first.readOnly) {
+            db->readOnly_ = true;
+            log.Error("PREFS: " + path.string() +
+                      " takes no writes (a read-only file or folder); its values are read, and the progress of this "
+                      "run is kept in memory");
+        }
+        return db;
     }
 
+    if (first.verdict == Verdict::Unreadable) {
+        // busy, I/O, permissions and the like say nothing about the file: leave it alone
+        log.Error("PREFS: cannot read " + path.string() + " (" + first.reason +
+                  "); the file is left as it is and this run is kept in memory only");
+        auto db = OpenInMemory(log);
+        db->unreadable_ = true;
+        return db;
+    }
+
+    const std::string_view tag = first.verdict == Verdict::Foreign ? "foreign" : "corrupt";
+    const std::string what = first.verdict == Verdict::Foreign ? "is not a store of this game" : "cannot be used";
     std::string moveError;
-    const auto aside = MoveAside(path, moveError);
+    const auto aside = MoveAside(path, tag, moveError);
     if (!aside) {
-        log.Error("PREFS: database " + path.string() + " cannot be used (" + first.reason +
-                  ") nor moved aside (" + moveError + "); preferences of this run are kept in memory only");
-        return OpenInMemory(log);
+        log.Error("PREFS: database " + path.string() + " " + what + " (" + first.reason + ") nor moved aside (" +
+                  moveError + "); preferences of this run are kept in memory only");
+        auto db = OpenInMemory(log);
+        db->unreadable_ = true;
+        return db;
     }
-    log.Error("PREFS: database " + path.string() + " cannot be used (" + first.reason + "), moved aside to " +
+    log.Error("PREFS: database " + path.string() + " " + what + " (" + first.reason + "), moved aside to " +
               aside->string() + "; starting from a fresh store");
 
     OpenAttempt fresh = TryOpen(path);
     if (!fresh.db) {
         log.Error("PREFS: cannot create a fresh database at " + path.string() + " (" + fresh.reason +
                   "); preferences of this run are kept in memory only");
-        return OpenInMemory(log);
+        auto db = OpenInMemory(log);
+        db->unreadable_ = true;
+        return db;
     }
     auto db = std::shared_ptr<SqliteDatabase>(new SqliteDatabase(fresh.db, path, log));
     db->movedAside_ = aside;
+    db->readOnly_ = fresh.readOnly;
     return db;
 }
 
@@ -239,8 +338,10 @@ std::string SqliteDatabase::LastError() const { return db_ ? sqlite3_errmsg(db_)
 
 bool SqliteDatabase::Checkpoint() {
     if (path_.empty() || !db_) return db_ != nullptr;
+    if (readOnly_) return false;
     int logFrames = 0, copied = 0;
-    const int rc = sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_FULL, &logFrames, &copied);
+    // TRUNCATE: a full copy with syncs that also empties the log file
+    const int rc = sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_TRUNCATE, &logFrames, &copied);
     if (rc != SQLITE_OK) {
         log_.Error("PREFS: saving to disk failed: " + LastError());
         return false;

@@ -1,6 +1,7 @@
 // One SQLite connection to the player's database (prefs.sqlite), shared by the preference store
-// and the desktop notification schedule. Opening checks the file; a file that cannot be opened
-// or is corrupt is moved aside, never overwritten, and play goes on with a fresh database.
+// and the desktop notification schedule. Opening checks the file: a corrupt one, or one that is
+// not a store of this game, is moved aside (never overwritten) and play goes on with a fresh
+// database; one that cannot be read now (permissions, I/O, busy) is left alone.
 #pragma once
 
 #include <cstdint>
@@ -49,9 +50,11 @@ private:
 class SqliteDatabase {
 public:
     // Opens (or creates) the file in WAL mode with synchronous=NORMAL, after checking it.
-    // Never fails: a bad file is moved aside ("<name>.corrupt-<UTC time>") with an error line
-    // ("PREFS: ...") and a fresh file is made; when even that fails, the database lives in
-    // memory for this run (another error line).
+    // Never fails. A corrupt file or one that is no database is moved aside ("<name>.corrupt-
+    // <UTC time>"), one whose table "prefs" is not ours likewise ("<name>.foreign-<UTC time>"),
+    // each with an error line ("PREFS: ...") and a fresh file in its place. A file that cannot
+    // be read now is left untouched and the database lives in memory for this run (Unreadable);
+    // one that opens but takes no writes is read as it is (ReadOnly).
     static std::shared_ptr<SqliteDatabase> Open(const std::filesystem::path& path, Log& log);
     static std::shared_ptr<SqliteDatabase> OpenInMemory(Log& log);
 
@@ -65,6 +68,10 @@ public:
     const std::filesystem::path& Path() const { return path_; }
     // where a bad file was moved by Open, if it was
     const std::optional<std::filesystem::path>& MovedAsideTo() const { return movedAside_; }
+    // the player's file could not be read: this database is an empty one in memory
+    bool Unreadable() const { return unreadable_; }
+    // the file was read but takes no writes (its permissions, its folder's)
+    bool ReadOnly() const { return readOnly_; }
 
     // Runs statements without parameters; false and an error line ("PREFS: ...") on failure.
     bool Exec(std::string_view sql);
@@ -82,6 +89,8 @@ private:
     std::filesystem::path path_;
     Log& log_;
     std::optional<std::filesystem::path> movedAside_;
+    bool unreadable_ = false;
+    bool readOnly_ = false;
 };
 
 }  // namespace sundral

@@ -47,12 +47,12 @@ int AnswerRank(std::string_view name) {
     return name.find("Answer") != std::string_view::npos ? int(kAnswers.size()) : -1;
 }
 
-std::string Number(float value) {
+std::string Number(double value) {
     char text[64];
-    if (std::isfinite(value) && value == std::trunc(value) && std::fabs(value) < 1e15f)
-        std::snprintf(text, sizeof text, "%.0f", double(value));
+    if (std::isfinite(value) && value == std::trunc(value) && std::fabs(value) < 1e16)
+        std::snprintf(text, sizeof text, "%.0f", value);
     else
-        std::snprintf(text, sizeof text, "%.2f", double(value));
+        std::snprintf(text, sizeof text, "%.3f", value);
     return text;
 }
 
@@ -78,6 +78,7 @@ public:
             started_ = true;
             summary_.startBalance = p->coins;
             lastCoins_ = p->coins;
+            ledgerAtStart_ = p->Ledger();
             lastProgress_ = now;
         }
         Track(*m, *p, now);
@@ -85,8 +86,12 @@ public:
         const bool busy = ReelsMoving(*m) || m->spinning || p->scattersLeft > 0 || p->scatterSpinning ||
                           p->inBonusGame || p->inExternalBonusGame;
         if (busy || m->PressesBlocked()) restSince_ = now;
+        // The run ends when the last spin has settled and nothing it set off is left. A level-up
+        // reached in a series or a bonus game waits for a later spin: the run does not wait for it.
+        // (its banner holds `spinning` while it pays, which keeps the machine busy)
+        const bool unsettled = p->SpinInFlight() || !p->pickBonus.empty() || p->bonusOwed > 0;
 
-        if (summary_.spins >= options_.spins && !spinOpen_ && now - restSince_ >= kSettleTime) {
+        if (summary_.spins >= options_.spins && !spinOpen_ && !unsettled && now - restSince_ >= kSettleTime) {
             Finish(p, "");
             return;
         }
@@ -130,14 +135,10 @@ private:
             spinOpen_ = true;
             pressedSpin_ = false;
             lastProgress_ = now;
-            if (p.coins < lastCoins_) {
-                summary_.spins += 1;
-                summary_.totalBet += lastCoins_ - p.coins;
-            }
+            if (p.coins < lastCoins_) summary_.spins += 1;
         }
         if (spinOpen_ && !moving && !m.spinning) {
             spinOpen_ = false;
-            summary_.totalWin += m.SpinTotal();
             lastProgress_ = now;
         }
         // a press the machine did not take (refused, offer shown) is pressed again later
@@ -147,7 +148,7 @@ private:
     }
 
     bool PressSpin(OlvarSlots& m, UserData& p) {
-        if (p.coins < float(m.lineCount) * m.BetPerLine()) {
+        if (p.coins < double(m.lineCount) * double(m.BetPerLine())) {
             Finish(&p, "too few coins for the next spin");
             return true;
         }
@@ -228,7 +229,16 @@ private:
     void Finish(UserData* p, std::string why) {
         finished_ = true;
         summary_.finalBalance = p ? p->coins : summary_.startBalance;
-        summary_.granted = summary_.finalBalance - summary_.startBalance + summary_.totalBet - summary_.totalWin;
+        // Bets, wins and grants as the profile counted them where they were taken and paid.
+        if (p) {
+            const CoinLedger& now = p->Ledger();
+            summary_.totalBet = now.bet - ledgerAtStart_.bet;
+            summary_.totalWin = now.won - ledgerAtStart_.won;
+            summary_.granted = now.granted - ledgerAtStart_.granted;
+        }
+        summary_.balanced = summary_.startBalance - summary_.totalBet + summary_.totalWin + summary_.granted ==
+                            summary_.finalBalance;
+        if (!summary_.balanced) engine_.log.Error("AUTOPLAY: " + SummaryLine(summary_));
         summary_.stoppedEarly = std::move(why);
         if (!summary_.stoppedEarly.empty()) engine_.log.Warning("AUTOPLAY: stopped early: " + summary_.stoppedEarly);
         if (options_.onFinished)
@@ -245,7 +255,8 @@ private:
     AutoplaySummary summary_;
     bool started_ = false, finished_ = false;
     bool wasMoving_ = false, spinOpen_ = false, pressedSpin_ = false;
-    float lastCoins_ = 0;
+    double lastCoins_ = 0;
+    CoinLedger ledgerAtStart_;
     double lastPress_ = -1e9, lastProgress_ = 0, restSince_ = 0;
     std::optional<Vec2> release_;
 };
@@ -255,7 +266,7 @@ private:
 std::string SummaryLine(const AutoplaySummary& s) {
     return "autoplay: spins " + std::to_string(s.spins) + ", total bet " + Number(s.totalBet) + ", total win " +
            Number(s.totalWin) + ", granted " + Number(s.granted) + ", start balance " + Number(s.startBalance) +
-           ", final balance " + Number(s.finalBalance);
+           ", final balance " + Number(s.finalBalance) + (s.balanced ? "" : ", accounts do not add up");
 }
 
 void StartAutoplay(Engine& engine, AutoplayOptions options) {

@@ -13,18 +13,21 @@ class Engine;
 struct AutoplaySummary {
     // spins paid for
     int spins = 0;
-    float totalBet = 0;
+    double totalBet = 0;
     // coins the spins won (their line wins, free spins' included)
-    float totalWin = 0;
-    // coins from anything else (bonus games, gifts, rewards): start − bet + win + granted = final
-    float granted = 0;
-    float startBalance = 0;
-    float finalBalance = 0;
+    double totalWin = 0;
+    // coins from anything else (bonus games, gifts, rewards), counted where they are paid
+    double granted = 0;
+    double startBalance = 0;
+    double finalBalance = 0;
+    // start − bet + win + granted = final: each side counted on its own, so this is a check
+    bool balanced = true;
     // why the run ended before its spins were played ("" when it played them all)
     std::string stoppedEarly;
 };
 
 // "autoplay: spins 200, total bet 400, total win 350, granted 100, start balance 1000, final balance 1050"
+// (", accounts do not add up" is appended when the check fails)
 std::string SummaryLine(const AutoplaySummary& summary);
 
 struct AutoplayOptions {

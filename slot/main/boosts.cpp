@@ -10,6 +10,7 @@
 #include "core/engine.h"
 #include "core/number_text.h"
 #include "core/text_mesh.h"
+#include "core/prefs.h"
 #include "profile/user_data.h"
 
 namespace sundral {
@@ -215,7 +216,11 @@ void OlvarSlots::CountDownBoosts(float deltaTime) {
 void OlvarSlots::GetCoin() {
     Show(isOutofMoney, false);
     // Free coins never depend on the network or the video: a player who ran dry can go on.
-    if (userData) userData->AddCoins(1000, false, 1);
+    if (userData) {
+        PrefsTransaction granted(userData->Store(), true);
+        userData->AddCoins(1000, false, 1);
+        userData->Journal("credit kind=gift amount=1000");
+    }
     VideoAds();
 }
 

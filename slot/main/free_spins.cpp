@@ -8,6 +8,7 @@
 #include "core/sprite.h"
 #include "core/time.h"
 #include "core/text_mesh.h"
+#include "core/prefs.h"
 #include "profile/user_data.h"
 
 namespace sundral {
@@ -92,9 +93,14 @@ void OlvarSlots::EngageScatters() {
     scatterTimer -= time().deltaTime;
     if (scatterTimer >= 0) return;
 
-    Spin(0);
+    {
+        // the spin taken from the series is stored with the spin itself
+        PrefsTransaction accepted(profile.Store(), true);
+        profile.scattersLeft -= 1;
+        Spin(0);
+        profile.StoreChanges();
+    }
     scatterTimer = kNextFreeSpinDelay;
-    profile.scattersLeft -= 1;
     if (profile.scattersLeft <= 0) {
         if (scatterObject) scatterObject->SetActive(false);
         if (infoWord) infoWord->SetActive(true);
@@ -120,9 +126,13 @@ void OlvarSlots::EndFreeSpinSeries() {
     // offered here.
     if (SpinTotal() == 0 && profile.totalFreeCoins > 0) OfferDoubleUp();
 
-    // The series total reaches the balance counting up; after an ordinary spin this adds 0.
-    AddCoins(profile.totalFreeCoins, true);
+    // The series total reaches the balance counting up; after an ordinary spin this adds 0. Its
+    // wins were counted as won spin by spin.
+    const double total = profile.totalFreeCoins;
     profile.totalFreeCoins = 0;
+    profile.AddWin(total, true, BetStep(), false);
+    // (the spin's settle line in the journal shows the balance with it)
+    totalPayout += total;
 }
 
 // ---------------------------------------------------------------------------------------------

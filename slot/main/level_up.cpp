@@ -9,13 +9,13 @@
 #include "core/number_text.h"
 #include "core/text_mesh.h"
 #include "core/ui.h"
+#include "core/prefs.h"
 #include "profile/user_data.h"
 
 namespace sundral {
 
 namespace {
 
-constexpr float kCoinsPerLevel = 100;
 // The banner comes this long after the reels stop and stays up for kBannerSeconds.
 constexpr float kBannerDelaySeconds = 1;
 constexpr float kBannerSeconds = 4;
@@ -32,12 +32,19 @@ Sequence OlvarSlots::LevelChange() {
     co_await sundral::Wait(kBannerDelaySeconds);
 
     const int level = userData ? userData->level : 0;
-    const float reward = float(level) * kCoinsPerLevel;
+    // the reward was fixed and stored when the level was reached (the level's 100 coins each)
+    const double reward = userData ? userData->levelRewardOwed : 0.0;
     if (nextLevel)
         if (Transform* label = nextLevel->transform.Find("Level Text"))
             if (auto* text = label->gameObject().GetComponent<TextMesh>()) text->text = std::to_string(level);
-    AddCoins(reward, true);
-    if (NextLevelCoins) NextLevelCoins->text = WholeNumberText(reward) + " coins";
+    if (userData) {
+        PrefsTransaction paid(userData->Store(), true);
+        AddCoins(reward, true);
+        userData->levelRewardOwed = 0;
+        userData->StoreChanges();
+        userData->Journal("credit kind=level-reward amount=" + CoinText(reward));
+    }
+    if (NextLevelCoins) NextLevelCoins->text = CoinText(reward) + " coins";
     UpdateText();
     displayWinningEffects = true;
     if (nextLevel) {

@@ -17,6 +17,7 @@
 
 #include <array>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -28,6 +29,7 @@
 #include "slot/main/machine_records.h"
 #include "slot/rules/records.h"
 #include "slot/shared/paylines.h"
+#include "profile/spin_record.h"
 
 namespace sundral {
 
@@ -171,8 +173,8 @@ public:
     int tempBonusState = 0;
     // some active line has a run of five
     bool ifFiveOfKind = false;
-    // win shown in the TotalWin display
-    float totalPayout = 0;
+    // win shown in the TotalWin display (exact coins)
+    double totalPayout = 0;
     // active paylines, 1 … number of paylines
     int lineCount = 0;
 
@@ -202,7 +204,8 @@ public:
 
     // -- Pick bonus
     int picks = 0;
-    float bonusWinnings = 0;
+    // coins found in the chests opened so far (exact)
+    double bonusWinnings = 0;
     // target opacity of the fade objects
     float fadeValue = 1;
     std::shared_ptr<Sprite> closedChest;
@@ -298,8 +301,9 @@ public:
     // Rebuilds every reel: stores the shown result, removes the old reels, builds new strips.
     virtual void GenerateNewReels();
     virtual void MaxBet();
-    // Starts a spin costing `Deduction` coins; its outcome is drawn and evaluated at once.
-    virtual void Spin(float Deduction);
+    // Starts a spin costing `Deduction` coins; its outcome is drawn and evaluated at once, and
+    // the bet, the experience and the outcome are stored in one durable transaction.
+    virtual void Spin(double Deduction);
     virtual void StorePreviousFaceIcons();
     virtual void PopulateFaceIcons();
     // Evaluates the spin: line wins, free spins, bonus trigger, five of a kind.
@@ -310,7 +314,7 @@ public:
     virtual Sequence ShowFiveOfKind();
     virtual void CallBonus();
     virtual void SetNextBonus();
-    virtual Sequence ShowBigWin(float payout);
+    virtual Sequence ShowBigWin(double payout);
     virtual void setDefaultButtonLeaderBoard();
     virtual Sequence BlinkWinBet();
     virtual Sequence ChangeWiningLine();
@@ -354,8 +358,8 @@ public:
     // Destroys, at once, every cell's object and then each reel's container.
     virtual void RemovePreviousReels();
     // Credits the profile (counting up when `increment`) and adds the amount to totalPayout.
-    virtual void AddCoins(float amount, bool increment);
-    virtual void AddExperience(float amount);
+    virtual void AddCoins(double amount, bool increment);
+    virtual void AddExperience(double amount);
     virtual void Boost();
     void OnGUI() override;
     virtual void rateuson();
@@ -405,8 +409,8 @@ public:
     int BetStep() const;
     // Coins bet per line at the current bet step; 0 with an empty bet table.
     float BetPerLine() const;
-    // The spin total W: the line wins above 0, over every payline.
-    float SpinTotal() const;
+    // The spin total W: the line wins above 0, over every payline, summed exactly.
+    double SpinTotal() const;
 
 protected:
     // -- Frame steps
@@ -416,9 +420,22 @@ protected:
     // The end-of-spin sequence, run when the last reel stops.
     void EndSpin();
     // Totals the line wins, marks the paying cells; returns W.
-    float TotalAndMarkWins();
+    double TotalAndMarkWins();
     // The big-win test and the credit of W (or its addition to the free-spin total).
-    void CreditWin(float total);
+    void CreditWin(double total);
+
+    // -- What a killed run left under way (payout.cpp, free_spins.cpp, pick_bonus.cpp, level_up.cpp)
+    // The external games' carriers credited in one durable transaction with the end of their
+    // hand-over, so a kill can neither lose the credit nor pay it twice.
+    void CreditHandOver();
+    // When the machine starts: the free-spin series, the bonus game owed, the pick bonus and
+    // the level-up reward a killed run left are taken up where they stood.
+    void ResumeInterruptedFeatures();
+    // The pick bonus in the profile's stored form, from the machine's state.
+    void StorePickBonus();
+    void ResumePickBonus(const PickBonusRecord& record);
+    // the stored game the next BonusFade takes up instead of a new one
+    std::optional<PickBonusRecord> resumePick_;
 
     // -- Steps filled in by later work (later_steps.cpp)
     void CreditExternalGameResult();

@@ -153,8 +153,8 @@ void OlvarSlots::Start() {
     // 4. Touches reach the machine as presses of the primary pointer.
     engine().input.simulateMouseWithTouches = true;
 
-    // 5.
-    CreditExternalGameResult();
+    // 5. (with the end of the hand-over, in one transaction)
+    CreditHandOver();
 
     // 6.
     slotCamera = engine().Find("SlotCamera");
@@ -172,8 +172,9 @@ void OlvarSlots::Start() {
     // 9.
     MakeSquares();
 
-    // 10.
+    // 10. (and what a killed run left under way)
     RestoreBoosts();
+    ResumeInterruptedFeatures();
     if (userData && userData->freeBonusActive) StartSequence(ShowCollectBonus());
     if (userData && userData->scatterSpinning) SetFreeSpinBack();
 

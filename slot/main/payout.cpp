@@ -7,6 +7,7 @@
 #include <array>
 #include <span>
 
+#include "core/prefs.h"
 #include "profile/user_data.h"
 
 namespace sundral {
@@ -59,15 +60,15 @@ void OlvarSlots::CalculatePayout() {
 // Settling the spin
 // ---------------------------------------------------------------------------------------------
 
-float OlvarSlots::SpinTotal() const {
-    float total = 0;
+double OlvarSlots::SpinTotal() const {
+    double total = 0;
     for (const LineInfo& line : linesInfo.lineInfo)
-        if (line.winningValue > 0) total += line.winningValue;
-    return total;
+        if (line.winningValue > 0) total += double(line.winningValue);
+    return ExactCoins(total);
 }
 
-float OlvarSlots::TotalAndMarkWins() {
-    const float total = SpinTotal();
+double OlvarSlots::TotalAndMarkWins() {
+    const double total = SpinTotal();
     for (const LineInfo& line : linesInfo.lineInfo) {
         if (!line.winner) continue;
         for (size_t j = 0; j < line.winningIconIDs.size(); ++j) {
@@ -82,19 +83,21 @@ float OlvarSlots::TotalAndMarkWins() {
     return total;
 }
 
-void OlvarSlots::CreditWin(float total) {
+void OlvarSlots::CreditWin(double total) {
     // 4. Big win: more than 200 times the bet per line.
-    if (IsBigWin(total, BetPerLine())) displayWinningEffects = true;
+    if (IsBigWin(float(total), BetPerLine())) displayWinningEffects = true;
 
     // 5.
     if (total > 0) {
         if (userData && userData->scatterSpinning) {
             // Free-spin wins are collected and credited when the series ends.
-            userData->totalFreeCoins += total;
+            userData->totalFreeCoins = ExactCoins(userData->totalFreeCoins + total);
+            userData->Ledger().won += total;
             totalPayout = userData->totalFreeCoins;
         } else {
             // Counted up visibly for a big win, at once otherwise; totalPayout becomes the win.
-            AddCoins(total, displayWinningEffects);
+            if (userData) userData->AddWin(total, displayWinningEffects, BetStep());
+            totalPayout += total;
         }
         OfferDoubleUp();
         displayWinningLine = true;
@@ -108,13 +111,27 @@ void OlvarSlots::CreditWin(float total) {
 // The profile
 // ---------------------------------------------------------------------------------------------
 
-void OlvarSlots::AddCoins(float amount, bool increment) {
+void OlvarSlots::AddCoins(double amount, bool increment) {
     if (userData) userData->AddCoins(amount, increment, BetStep());
     totalPayout += amount;
 }
 
-void OlvarSlots::AddExperience(float amount) {
+void OlvarSlots::AddExperience(double amount) {
     if (userData) userData->AddExperience(amount);
+}
+
+void OlvarSlots::CreditHandOver() {
+    if (!userData) {
+        CreditExternalGameResult();
+        return;
+    }
+    UserData& profile = *userData;
+    PrefsTransaction credited(profile.Store(), true);
+    const double before = profile.coins;
+    CreditExternalGameResult();
+    // the hand-over record goes with the credit
+    profile.StoreChanges();
+    if (profile.coins != before) profile.Journal("credit kind=external amount=" + CoinText(profile.coins - before));
 }
 
 }  // namespace sundral

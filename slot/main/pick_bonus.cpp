@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <string>
+#include <optional>
 #include <utility>
 
 #include "core/animation.h"
@@ -17,6 +18,8 @@
 #include "core/physics3d.h"
 #include "core/sprite.h"
 #include "core/text_mesh.h"
+#include "core/prefs.h"
+#include "profile/spin_record.h"
 #include "profile/user_data.h"
 
 namespace sundral {
@@ -97,7 +100,12 @@ Sequence OlvarSlots::BonusFade() {
     picks = std::clamp(picks, 0, int(offered));
     if (bonusInfo.bonusAmountText) bonusInfo.bonusAmountText->text = std::to_string(picks);
     if (bonusInfo.bonusInfoParent) bonusInfo.bonusInfoParent->SetActive(true);
-    RandomArrangement(bonusInfo.winningAmounts);
+    // a game taken up again keeps the prizes it had laid out
+    const std::optional<PickBonusRecord> resumed = std::exchange(resumePick_, std::nullopt);
+    if (!resumed || resumed->prizes.empty()) RandomArrangement(bonusInfo.winningAmounts);
+    bonusWinnings = resumed ? resumed->won : 0.0;
+    // the game is stored from its announcement on (with the end of the spin that won it)
+    StorePickBonus();
     if (auto* own = gameObject().GetComponent<AudioSource>(); own && own->isPlaying()) own->Stop();
     if (audioInfo.size() > SoundSlot(MachineSound::BonusAnnounced) && specialAudio)
         if (auto clip = SoundClip(SoundSlot(MachineSound::BonusAnnounced))) specialAudio->PlayOneShot(clip);
@@ -145,8 +153,24 @@ Sequence OlvarSlots::BonusFade() {
         const bool hasPrize = i < bonusInfo.winningAmounts.size();
         Switch(chest.picture, hasPrize);
         Switch(chest.collider, hasPrize);
-        if (chest.value) chest.value->Value = hasPrize ? bonusInfo.winningAmounts[i] * betPerLine : 0.0f;
+        if (!chest.value) continue;
+        chest.value->Value = hasPrize ? bonusInfo.winningAmounts[i] * betPerLine : 0.0f;
+        chest.value->displayValue = false;
+        if (resumed && i < resumed->prizes.size()) chest.value->Value = float(resumed->prizes[i]);
     }
+    // the chests a killed game had opened are open again, their prizes already counted
+    if (resumed)
+        for (int i : resumed->opened) {
+            if (size_t(i) >= bonusInfo.bonusItemInfo.size()) continue;
+            ChestParts chest = PartsOf(bonusInfo.bonusItemInfo[size_t(i)].object.Get());
+            if (chest.value) chest.value->displayValue = true;
+            if (chest.picture) {
+                closedChest = chest.picture->sprite;
+                chest.picture->sprite = openChest;
+            }
+            Switch(chest.collider, false);
+        }
+    StorePickBonus();
     co_await sundral::Wait(kOpenSeconds);
 
     // 3. Only the bonus camera's view is left. The slot view fades out over a second (see
@@ -201,6 +225,7 @@ void OlvarSlots::ClickBonus(Vec2 position) {
 
     picks -= 1;
     if (bonusInfo.bonusAmountText) bonusInfo.bonusAmountText->text = std::to_string(picks);
+    StorePickBonus();
     StartSequence(CheckPicks());
 }
 
@@ -252,7 +277,14 @@ Sequence OlvarSlots::EndBonusGame() {
     if (slotCamera)
         if (auto* camera = slotCamera->GetComponent<Camera>()) camera->SetEnabled(true);
     fadeValue = 1;
-    AddCoins(bonusWinnings, true);
+    if (userData) {
+        // the prize and the end of the game, together
+        PrefsTransaction paid(userData->Store(), true);
+        AddCoins(bonusWinnings, true);
+        userData->pickBonus.clear();
+        userData->StoreChanges();
+        userData->Journal("credit kind=pick-bonus amount=" + CoinText(bonusWinnings));
+    }
     displayWinningEffects = true;
     bonusWinnings = 0;
     UpdateText();
@@ -269,6 +301,40 @@ Sequence OlvarSlots::EndBonusGame() {
         }
     }
     co_await sundral::Wait(kCloseSeconds);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Kept and taken up again
+// ---------------------------------------------------------------------------------------------
+
+void OlvarSlots::StorePickBonus() {
+    if (!userData) return;
+    PickBonusRecord record;
+    record.picks = picks;
+    record.won = bonusWinnings;
+    // the prizes once they are laid out on the chests (the announcement has none yet)
+    bool laidOut = false;
+    for (size_t i = 0; i < bonusInfo.bonusItemInfo.size(); ++i) {
+        auto* value = bonusInfo.bonusItemInfo[i].object ? bonusInfo.bonusItemInfo[i].object->GetComponent<machine::BonusObjectValue>()
+                                                        : nullptr;
+        record.prizes.push_back(value ? double(value->Value) : 0.0);
+        if (value && value->displayValue) record.opened.push_back(int(i));
+        if (value && value->Value != 0) laidOut = true;
+    }
+    if (!laidOut || fadeValue != 0) {
+        record.prizes.clear();
+        record.opened.clear();
+    }
+    userData->pickBonus = PickBonusText(record);
+    userData->StoreChanges();
+}
+
+void OlvarSlots::ResumePickBonus(const PickBonusRecord& record) {
+    if (!userData || userData->inBonusGame) return;
+    log().Info("PICK: a pick bonus was under way; it goes on with " + std::to_string(record.picks) + " picks");
+    picks = record.picks;
+    resumePick_ = record;
+    StartSequence(BonusFade());
 }
 
 void OlvarSlots::CloseChest() {

@@ -3,9 +3,12 @@
 #include "slot/main/olvar_slots.h"
 
 #include <cmath>
+#include <optional>
 
 #include "core/audio.h"
 #include "core/particles.h"
+#include "core/prefs.h"
+#include "profile/pref_keys.h"
 #include "profile/user_data.h"
 
 namespace sundral {
@@ -18,7 +21,7 @@ constexpr float kSpinMusicVolume = 0.6f;
 // volume lost per second while the music fades
 constexpr float kSpinMusicFadeRate = 0.08f;
 // Below this balance a spin request shows the out-of-money panel.
-constexpr float kLowBalance = 100;
+constexpr double kLowBalance = 100;
 
 }  // namespace
 
@@ -26,7 +29,7 @@ constexpr float kLowBalance = 100;
 // Spin
 // ---------------------------------------------------------------------------------------------
 
-void OlvarSlots::Spin(float Deduction) {
+void OlvarSlots::Spin(double Deduction) {
     UserData* profile = userData.Get();
 
     // 1. Every request counts towards the bonus-spin offer, a refused one too.
@@ -70,7 +73,7 @@ void OlvarSlots::Spin(float Deduction) {
 
     // 7.
     effectsTimer = 0;
-    totalPayout = profile->scatterSpinning ? profile->totalFreeCoins : 0.0f;
+    totalPayout = profile->scatterSpinning ? profile->totalFreeCoins : 0.0;
     displayWinningEffects = false;
     displayWinningLine = false;
     if (coinShower) coinShower->settings.emissionEnabled = false;
@@ -97,16 +100,22 @@ void OlvarSlots::Spin(float Deduction) {
         sendDiamonds->Play();
     }
 
-    // 11. The bet is taken at once; the shown balance drops with it.
-    profile->coins -= Deduction;
+    // 11–13. The bet, the experience of the spin's total bet (free spins included) and the
+    //    outcome, drawn and evaluated before any reel moves, are stored in one durable
+    //    transaction: a kill from here on neither refunds the bet nor loses the win.
+    {
+        PrefsTransaction accepted(profile->Store(), true);
+        profile->AddExperience(double(BetPerLine()) * double(lineCount));
+        GenerateNewReels();
+        CalculatePayout();
+        profile->AcceptSpin({.bet = Deduction,
+                             .win = SpinTotal(),
+                             .inSeries = profile->scatterSpinning,
+                             .freeSpins = tempScatter,
+                             .bonusSymbols = tempBonusState});
+    }
+    // the shown balance drops with the bet at once
     profile->fluxCoins = profile->coins;
-
-    // 12. Experience of the spin's total bet, free spins included.
-    profile->AddExperience(BetPerLine() * float(lineCount));
-
-    // 13. The outcome is drawn and settled before any reel moves.
-    GenerateNewReels();
-    CalculatePayout();
 
     // 14.
     for (ReelInfo& reel : reelInfo) {
@@ -126,6 +135,11 @@ void OlvarSlots::Spin(float Deduction) {
 
 void OlvarSlots::EndSpin() {
     UserData* profile = userData.Get();
+    // Everything the spin's outcome credits or sets off is stored in one transaction with the
+    // end of the spin in flight. It needs no sync of its own: a power loss that drops it leaves
+    // the durable acceptance, and the next launch settles the same outcome again.
+    std::optional<PrefsTransaction> settling;
+    if (profile) settling.emplace(profile->Store(), false);
 
     // 1.
     curSpinSpeed = 0;
@@ -133,7 +147,7 @@ void OlvarSlots::EndSpin() {
     if (auto* own = gameObject().GetComponent<AudioSource>()) own->Stop();
 
     // 2. Total the line wins and mark the paying cells.
-    const float total = TotalAndMarkWins();
+    const double total = TotalAndMarkWins();
 
     // 3. A run of spins without a win earns the bonus-spin offer; never in a free-spin series,
     //    which would go on spinning behind it (the count keeps it for the series' end).
@@ -179,6 +193,8 @@ void OlvarSlots::EndSpin() {
         outOfMoneyAfterSpin_ = false;
         if (profile && profile->coins < kLowBalance && isOutofMoney) isOutofMoney->SetActive(true);
     }
+
+    if (profile) profile->SettleSpin();
 }
 
 Sequence OlvarSlots::ShowNotEnoughCoins() {
@@ -186,6 +202,30 @@ Sequence OlvarSlots::ShowNotEnoughCoins() {
     notEnoughCoins->SetActive(true);
     co_await sundral::Wait(2.0f);
     if (mine == refusedNotices_ && notEnoughCoins) notEnoughCoins->SetActive(false);
+}
+
+// ---------------------------------------------------------------------------------------------
+// What a killed run left under way
+// ---------------------------------------------------------------------------------------------
+
+void OlvarSlots::ResumeInterruptedFeatures() {
+    UserData* profile = userData.Get();
+    if (!profile) return;
+    // The series goes on by itself: the driver plays the spins left.
+    if (profile->scattersLeft > 0 && !profile->scatterSpinning) profile->scatterSpinning = true;
+    if (profile->scatterSpinning) SetFreeSpinBack();
+
+    if (!profile->pickBonus.empty()) {
+        if (auto record = ParsePickBonus(profile->pickBonus)) ResumePickBonus(*record);
+    } else if (profile->bonusOwed > 0) {
+        // The spin that won it settled at launch; its game starts now, in turn.
+        PrefsTransaction started(profile->Store(), true);
+        tempBonusState = profile->bonusOwed;
+        profile->bonusOwed = 0;
+        CallBonus();
+        profile->StoreChanges();
+    }
+    if (profile->isNextLevel && !profile->scatterSpinning && !profile->inBonusGame) StartSequence(LevelChange());
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -25,8 +25,8 @@ Sequence OlvarSlots::ShowFiveOfKind() {
     if (fiveOfKind) fiveOfKind->SetActive(false);
 }
 
-Sequence OlvarSlots::ShowBigWin(float payout) {
-    if (bigWinText) bigWinText->text = FloatText(payout);
+Sequence OlvarSlots::ShowBigWin(double payout) {
+    if (bigWinText) bigWinText->text = FloatText(float(payout));
     if (bigWin) bigWin->SetActive(true);
     co_await sundral::Wait(kBigWinSeconds);
     if (bigWin) bigWin->SetActive(false);

@@ -79,6 +79,19 @@ TEST(ServicesSetup, ABadOverrideIsRefusedWithOneErrorAndNothingIsOpened) {
     EXPECT_FALSE(std::filesystem::exists(folder / "prefs.sqlite"));
 }
 
+TEST(ServicesSetup, AnOverrideHoldingAControlCharacterIsRefusedSoItCannotForgeALogLine) {
+    for (const char* pair : {"leaderboardPlayerName=x\nerror: forged", "leaderboardPlayerName=a\tb", "bad\rkey=1"}) {
+        SCOPED_TRACE(pair);
+        TempFolder folder;
+        SceneHarness h({.dataDir = folder.Path()});
+        EXPECT_FALSE(SetUpServices(h.engine(), {.dataDir = folder.Path(), .settingOverrides = {pair}}));
+        EXPECT_EQ(h.log().ErrorCount(), 1u);
+        EXPECT_TRUE(h.log().Contains("may not hold control characters"));
+        for (const auto& line : h.log().Lines()) EXPECT_EQ(line.text.find('\n'), std::string::npos);
+        EXPECT_FALSE(std::filesystem::exists(folder / "prefs.sqlite"));
+    }
+}
+
 TEST(ServicesSetup, TheDeviceQuitsTheEngineAndFollowsTheScreenSize) {
     SceneHarness h;
     auto services = SetUpServices(h.engine(), {.dataDir = h.dataDir()});

@@ -2,6 +2,10 @@
 // scene loads with survivors, pointer dispatch and class-wide run state.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
 #include <cmath>
 
 #include "tests/core/probe.h"
@@ -303,6 +307,21 @@ TEST(Log, LinesAreKeptInMemoryAndWrittenToTheDataFolder) {
     size_t n = std::fread(buf, 1, sizeof buf - 1, f);
     std::fclose(f);
     EXPECT_NE(std::string(buf, n).find("error: PREFS: broken"), std::string::npos);
+}
+
+TEST(Log, TheFileIsRotatedAtItsSizeKeepingOneOldFile) {
+    SceneHarness h;
+    h.log().SetEchoToStderr(false);
+    h.log().rotateBytes = 4096;
+    for (int i = 0; i < 1000; ++i) h.log().Info("a line of about fifty characters, number " + std::to_string(i));
+    const auto file = h.dataDir() / "sundral.log";
+    ASSERT_TRUE(std::filesystem::exists(file.string() + ".1"));
+    EXPECT_FALSE(std::filesystem::exists(file.string() + ".2"));
+    EXPECT_LE(std::filesystem::file_size(file), 4096u);
+    EXPECT_LE(std::filesystem::file_size(file.string() + ".1"), 4096u + 100);
+    std::ifstream in(file);
+    const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    EXPECT_NE(text.find("number 999"), std::string::npos) << "the newest lines are in the file";
 }
 
 }  // namespace

@@ -5,6 +5,8 @@
 
 #include <cstdlib>
 #include <ctime>
+#include <algorithm>
+#include <limits>
 #include <optional>
 #include <string>
 
@@ -124,6 +126,20 @@ TEST_F(LocalTime, FollowsTheSystemZoneAndItsDaylightSaving) {
     const CivilTime india = ToLocalTime(At(2018, 7, 15, 12, 0, 0, DateTimeKind::Utc)).ToCivil();
     EXPECT_EQ(india.hour, 17);
     EXPECT_EQ(india.minute, 30);
+}
+
+TEST_F(LocalTime, TicksOutsideYearsOneToNineThousandNineHundredNinetyNineAreTakenAtTheNearestEnd) {
+    Use(kIndia);
+    for (int64_t ticks : {std::numeric_limits<int64_t>::min(), int64_t(-1), DateTime::kMaxTicks + 1,
+                          std::numeric_limits<int64_t>::max()}) {
+        SCOPED_TRACE(ticks);
+        const DateTime local = ToLocalTime({ticks, DateTimeKind::Utc});
+        EXPECT_GE(local.ticks, 0);
+        EXPECT_LE(local.ticks, DateTime::kMaxTicks);
+        const DateTime utc = ToUniversalTime({ticks, DateTimeKind::Local});
+        EXPECT_LE(std::abs(utc.ticks - std::clamp<int64_t>(ticks, 0, DateTime::kMaxTicks)), 14 * kTicksPerHour);
+        LocalUtcOffsetSeconds(ticks);
+    }
 }
 
 TEST_F(LocalTime, AWallClockReadingAroundAChangeResolvesToOneInstant) {

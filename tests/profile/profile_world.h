@@ -40,7 +40,19 @@ public:
         Note("SetString", key);
         inner_->SetString(key, value);
     }
+    // doubles are the floats at full width: they are noted as SetFloat
+    double GetDouble(std::string_view key) const override { return inner_->GetDouble(key); }
+    void SetDouble(std::string_view key, double value) override {
+        Note("SetFloat", key);
+        inner_->SetDouble(key, value);
+    }
     bool HasKey(std::string_view key) const override { return inner_->HasKey(key); }
+    Stored KindOf(std::string_view key) const override { return inner_->KindOf(key); }
+    void BeginTransaction(bool durable) override { inner_->BeginTransaction(durable); }
+    bool EndTransaction() override { return inner_->EndTransaction(); }
+    void SetAside(std::string_view key) override { inner_->SetAside(key); }
+    std::string Describe(std::string_view key) const override { return inner_->Describe(key); }
+    std::string SavingProblem() const override { return inner_->SavingProblem(); }
     void DeleteKey(std::string_view key) override { inner_->DeleteKey(key); }
     bool Save() override {
         writes.push_back("Save");

@@ -104,6 +104,20 @@ TEST_F(PlayerFixture, ALoopPlaysUntilStoppedAndStopEndsOneShotsToo) {
     EXPECT_FALSE(source->isPlaying());
 }
 
+TEST_F(PlayerFixture, LongPlayKeepsTheHeadlessBackendsMemoryFlat) {
+    Build(false, false);
+    auto& audio = engine->Module<HeadlessAudio>();
+    // a soak's worth of one-shots, each ended before the next
+    for (int i = 0; i < 30000; ++i) {
+        source->PlayOneShot(source->clip);
+        if (i % 100 == 0) StepSeconds(1);
+    }
+    EXPECT_LE(audio.played().size(), 2 * HeadlessAudio::kPlayedKept);
+    EXPECT_GE(audio.played().size(), HeadlessAudio::kPlayedKept) << "the newest names are kept";
+    source->Play();
+    EXPECT_TRUE(source->isPlaying()) << "a voice started after the clean-up plays";
+}
+
 TEST_F(PlayerFixture, MuteSilencesAPlayingVoiceWithoutStoppingIt) {
     Build(true, true);
     auto& audio = engine->Module<HeadlessAudio>();

@@ -117,8 +117,12 @@ TEST(Autoplay, TheSummaryLineShowsPlainNumbers) {
     const std::pair<AutoplaySummary, const char*> cases[] = {
         {{.spins = 200, .totalBet = 400, .totalWin = 350, .granted = 100, .startBalance = 1000, .finalBalance = 1050},
          "autoplay: spins 200, total bet 400, total win 350, granted 100, start balance 1000, final balance 1050"},
-        {{.spins = 2, .totalBet = 5, .totalWin = 2.5f, .granted = 0, .startBalance = 12345678, .finalBalance = 12345676},
-         "autoplay: spins 2, total bet 5, total win 2.50, granted 0, start balance 12345678, final balance 12345676"},
+        {{.spins = 2, .totalBet = 5, .totalWin = 2.5, .granted = 0.5, .startBalance = 12345678, .finalBalance = 12345676},
+         "autoplay: spins 2, total bet 5, total win 2.500, granted 0.500, start balance 12345678, final balance 12345676"},
+        {{.spins = 1, .totalBet = 20, .totalWin = 0, .granted = 0, .startBalance = 1e12 + 1, .finalBalance = 1e12 - 20,
+          .balanced = false},
+         "autoplay: spins 1, total bet 20, total win 0, granted 0, start balance 1000000000001, final balance "
+         "999999999980, accounts do not add up"},
     };
     for (const auto& [summary, line] : cases) EXPECT_EQ(SummaryLine(summary), line);
 }
