@@ -16,6 +16,7 @@
 #include "core/ui.h"
 #include "profile/user_data.h"
 #include "slot/main/olvar_slots.h"
+#include "slot/shared/controls.h"
 
 namespace sundral {
 
@@ -45,15 +46,6 @@ int AnswerRank(std::string_view name) {
         if (whole ? name == answer : StartsWith(name, answer)) return int(i);
     }
     return name.find("Answer") != std::string_view::npos ? int(kAnswers.size()) : -1;
-}
-
-std::string Number(float value) {
-    char text[64];
-    if (std::isfinite(value) && value == std::trunc(value) && std::fabs(value) < 1e15f)
-        std::snprintf(text, sizeof text, "%.0f", double(value));
-    else
-        std::snprintf(text, sizeof text, "%.2f", double(value));
-    return text;
 }
 
 class Driver {
@@ -153,21 +145,14 @@ private:
         }
         Camera* camera = m.gameObject().GetComponent<Camera>();
         if (!camera) return false;
-        for (const auto& button : m.buttonInfo) {
-            if (button.functionType != ButtonFunction::Spin || !button.sprite || !button.sprite->IsActiveInHierarchy())
-                continue;
-            auto* collider = button.sprite->GetComponent<Collider>();
-            if (!collider) continue;
-            const Vec3 at = camera->WorldToScreenPoint(collider->bounds().center);
-            const Vec2 point{at.x, at.y};
-            // something over the button (a panel) is answered first
-            for (const auto& claims : engine_.pointerBlockers)
-                if (claims(point)) return false;
-            Press(point);
-            pressedSpin_ = true;
-            return true;
-        }
-        return false;
+        const std::optional<Vec2> point = machine::ButtonScreenPoint(*camera, m.buttonInfo, ButtonFunction::Spin);
+        if (!point) return false;
+        // something over the button (a panel) is answered first
+        for (const auto& claims : engine_.pointerBlockers)
+            if (claims(*point)) return false;
+        Press(*point);
+        pressedSpin_ = true;
+        return true;
     }
 
     bool PickChest(OlvarSlots& m) {
@@ -227,17 +212,7 @@ private:
 
     void Finish(UserData* p, std::string why) {
         finished_ = true;
-        summary_.finalBalance = p ? p->coins : summary_.startBalance;
-        summary_.granted = summary_.finalBalance - summary_.startBalance + summary_.totalBet - summary_.totalWin;
-        summary_.stoppedEarly = std::move(why);
-        if (!summary_.stoppedEarly.empty()) engine_.log.Warning("AUTOPLAY: stopped early: " + summary_.stoppedEarly);
-        if (options_.onFinished)
-            options_.onFinished(summary_);
-        else {
-            std::printf("%s\n", SummaryLine(summary_).c_str());
-            std::fflush(stdout);
-        }
-        if (options_.quitWhenDone) engine_.Quit();
+        FinishAutoplay(engine_, options_, summary_, p ? p->coins : summary_.startBalance, std::move(why));
     }
 
     Engine& engine_;
@@ -251,12 +226,6 @@ private:
 };
 
 }  // namespace
-
-std::string SummaryLine(const AutoplaySummary& s) {
-    return "autoplay: spins " + std::to_string(s.spins) + ", total bet " + Number(s.totalBet) + ", total win " +
-           Number(s.totalWin) + ", granted " + Number(s.granted) + ", start balance " + Number(s.startBalance) +
-           ", final balance " + Number(s.finalBalance);
-}
 
 void StartAutoplay(Engine& engine, AutoplayOptions options) {
     auto driver = std::make_shared<Driver>(engine, std::move(options));

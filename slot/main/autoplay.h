@@ -3,37 +3,13 @@
 // run's coins once the last spin and everything it set off have been played out.
 #pragma once
 
-#include <functional>
-#include <string>
+#include "slot/shared/autoplay_summary.h"
 
 namespace sundral {
 
 class Engine;
 
-struct AutoplaySummary {
-    // spins paid for
-    int spins = 0;
-    float totalBet = 0;
-    // coins the spins won (their line wins, free spins' included)
-    float totalWin = 0;
-    // coins from anything else (bonus games, gifts, rewards): start − bet + win + granted = final
-    float granted = 0;
-    float startBalance = 0;
-    float finalBalance = 0;
-    // why the run ended before its spins were played ("" when it played them all)
-    std::string stoppedEarly;
-};
-
-// "autoplay: spins 200, total bet 400, total win 350, granted 100, start balance 1000, final balance 1050"
-std::string SummaryLine(const AutoplaySummary& summary);
-
-struct AutoplayOptions {
-    int spins = 0;
-    // heard once when the run ends; the default prints the summary line on stdout
-    std::function<void(const AutoplaySummary&)> onFinished;
-    // the program is asked to end when the run ends
-    bool quitWhenDone = true;
-};
+// (AutoplaySummary, SummaryLine and AutoplayOptions: slot/shared/autoplay_summary.h)
 
 // Drives the game from the engine's per-frame service step, in whichever scene is loaded.
 //

@@ -1,0 +1,45 @@
+// The autoplay summary line (see autoplay_summary.h).
+#include "slot/shared/autoplay_summary.h"
+
+#include <cmath>
+#include <cstdio>
+
+#include "core/engine.h"
+
+namespace sundral {
+
+namespace {
+
+std::string Number(float value) {
+    char text[64];
+    if (std::isfinite(value) && value == std::trunc(value) && std::fabs(value) < 1e15f)
+        std::snprintf(text, sizeof text, "%.0f", double(value));
+    else
+        std::snprintf(text, sizeof text, "%.2f", double(value));
+    return text;
+}
+
+}  // namespace
+
+std::string SummaryLine(const AutoplaySummary& s) {
+    return "autoplay: spins " + std::to_string(s.spins) + ", total bet " + Number(s.totalBet) + ", total win " +
+           Number(s.totalWin) + ", granted " + Number(s.granted) + ", start balance " + Number(s.startBalance) +
+           ", final balance " + Number(s.finalBalance);
+}
+
+void FinishAutoplay(Engine& engine, const AutoplayOptions& options, AutoplaySummary& summary, float finalBalance,
+                    std::string stoppedEarly) {
+    summary.finalBalance = finalBalance;
+    summary.granted = summary.finalBalance - summary.startBalance + summary.totalBet - summary.totalWin;
+    summary.stoppedEarly = std::move(stoppedEarly);
+    if (!summary.stoppedEarly.empty()) engine.log.Warning("AUTOPLAY: stopped early: " + summary.stoppedEarly);
+    if (options.onFinished)
+        options.onFinished(summary);
+    else {
+        std::printf("%s\n", SummaryLine(summary).c_str());
+        std::fflush(stdout);
+    }
+    if (options.quitWhenDone) engine.Quit();
+}
+
+}  // namespace sundral
