@@ -31,11 +31,7 @@ public:
     void Frame() {
         if (finished_) return;
         const double now = engine_.time.time;
-        if (release_) {
-            Push(InputEvent::Kind::PointerUp, *release_);
-            release_.reset();
-            return;
-        }
+        if (pointer_.Release(engine_)) return;
         DropSlots* m = engine_.FindObjectOfType<DropSlots>();
         UserData* p = m && m->userData ? m->userData.Get() : nullptr;
         if (!m || !p || !m->HasStarted()) {
@@ -82,18 +78,9 @@ private:
         if (!camera) return;
         const std::optional<Vec2> point = machine::ButtonScreenPoint(*camera, m.buttonInfo, ButtonFunction::Spin);
         if (!point) return;
-        Push(InputEvent::Kind::PointerMove, *point);
-        Push(InputEvent::Kind::PointerDown, *point);
-        release_ = *point;
+        pointer_.Press(engine_, *point);
         pressed_ = true;
         lastPress_ = engine_.time.time;
-    }
-
-    void Push(InputEvent::Kind kind, Vec2 point) {
-        InputEvent e;
-        e.kind = kind;
-        e.position = point;
-        engine_.input.Push(std::move(e));
     }
 
     void Finish(UserData* p, std::string why) {
@@ -108,7 +95,7 @@ private:
     float lastCoins_ = 0;
     double startWon_ = 0, lastWon_ = 0;
     double lastPress_ = -1e9, lastProgress_ = 0, restSince_ = 0;
-    std::optional<Vec2> release_;
+    AutoplayPointer pointer_;
 };
 
 }  // namespace

@@ -55,11 +55,7 @@ public:
     void Frame() {
         if (finished_) return;
         const double now = engine_.time.time;
-        if (release_) {
-            Push(InputEvent::Kind::PointerUp, *release_);
-            release_.reset();
-            return;
-        }
+        if (pointer_.Release(engine_)) return;
         OlvarSlots* m = engine_.FindObjectOfType<OlvarSlots>();
         UserData* p = m && m->userData ? m->userData.Get() : nullptr;
         if (!m || !p || !m->HasStarted()) {
@@ -197,17 +193,8 @@ private:
     }
 
     void Press(Vec2 point) {
-        Push(InputEvent::Kind::PointerMove, point);
-        Push(InputEvent::Kind::PointerDown, point);
-        release_ = point;
+        pointer_.Press(engine_, point);
         lastPress_ = engine_.time.time;
-    }
-
-    void Push(InputEvent::Kind kind, Vec2 point) {
-        InputEvent e;
-        e.kind = kind;
-        e.position = point;
-        engine_.input.Push(std::move(e));
     }
 
     void Finish(UserData* p, std::string why) {
@@ -222,7 +209,7 @@ private:
     bool wasMoving_ = false, spinOpen_ = false, pressedSpin_ = false;
     float lastCoins_ = 0;
     double lastPress_ = -1e9, lastProgress_ = 0, restSince_ = 0;
-    std::optional<Vec2> release_;
+    AutoplayPointer pointer_;
 };
 
 }  // namespace

@@ -27,6 +27,30 @@ std::string SummaryLine(const AutoplaySummary& s) {
            ", final balance " + Number(s.finalBalance);
 }
 
+namespace {
+
+void PushPointer(Engine& engine, InputEvent::Kind kind, Vec2 point) {
+    InputEvent e;
+    e.kind = kind;
+    e.position = point;
+    engine.input.Push(std::move(e));
+}
+
+}  // namespace
+
+void AutoplayPointer::Press(Engine& engine, Vec2 point) {
+    PushPointer(engine, InputEvent::Kind::PointerMove, point);
+    PushPointer(engine, InputEvent::Kind::PointerDown, point);
+    held_ = point;
+}
+
+bool AutoplayPointer::Release(Engine& engine) {
+    if (!held_) return false;
+    PushPointer(engine, InputEvent::Kind::PointerUp, *held_);
+    held_.reset();
+    return true;
+}
+
 void FinishAutoplay(Engine& engine, const AutoplayOptions& options, AutoplaySummary& summary, float finalBalance,
                     std::string stoppedEarly) {
     summary.finalBalance = finalBalance;

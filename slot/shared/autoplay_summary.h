@@ -3,7 +3,10 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <string>
+
+#include "core/math.h"
 
 namespace sundral {
 
@@ -32,6 +35,18 @@ struct AutoplayOptions {
     std::function<void(const AutoplaySummary&)> onFinished;
     // the program is asked to end when the run ends
     bool quitWhenDone = true;
+};
+
+// A driver's finger: a press goes down at a screen point in one frame and comes up there at the
+// next, through the engine's input queue, as the platform would deliver a tap.
+class AutoplayPointer {
+public:
+    void Press(Engine& engine, Vec2 point);
+    // Lifts a press made on an earlier frame; true if one was lifted (the frame is then spent).
+    bool Release(Engine& engine);
+
+private:
+    std::optional<Vec2> held_;
 };
 
 // Ends a run: the final balance and what was granted besides the spins' wins go into the
