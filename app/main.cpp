@@ -33,6 +33,8 @@
 #include "bonus/memory/memory_autoplay.h"
 #include "bonus/wheel/wheel_autoplay.h"
 #include "profile/coin_journal.h"
+#include "flow/scene_names.h"
+#include "slot/cascade/cascade_autoplay.h"
 #include "slot/main/autoplay.h"
 #include "slot/main/panels.h"
 
@@ -280,7 +282,11 @@ int main(int argc, char** argv) {
     // the window mode chosen in the settings panel, unless the command line names one
     if (!windowedFlag && !options.fullscreen) options.fullscreen = LoadPlayerSettings(*engine.services.prefs).fullscreen;
     if (options.autoplay > 0) {
-        StartAutoplay(engine, {.spins = options.autoplay});
+        // the cascade machine has a driver of its own
+        if (options.scene == scenes::kCascadeSlots)
+            StartCascadeAutoplay(engine, {.spins = options.autoplay});
+        else
+            StartAutoplay(engine, {.spins = options.autoplay});
         // the bonus games play themselves while their scenes are loaded
         StartMemoryAutoplay(engine);
         StartHorseRaceAutoplay(engine);

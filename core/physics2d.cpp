@@ -472,6 +472,7 @@ void Physics2DWorld::Sync() {
                 rec.body->SetFixedRotation(rb->freezeRotation);
                 rec.massDirty = true;
             }
+            if (rec.body->IsBullet() != rb->continuousCollision) rec.body->SetBullet(rb->continuousCollision);
             if (std::isfinite(rb->drag)) rec.body->SetLinearDamping(std::max(0.0f, rb->drag));
             if (std::isfinite(rb->angularDrag)) rec.body->SetAngularDamping(std::max(0.0f, rb->angularDrag));
             if (rb->pendingForce_ != Vec2{}) {

@@ -37,6 +37,10 @@ public:
     // linear and angular damping, 1/s
     float drag = 0;
     float angularDrag = 0.05f;
+    // Continuous collision against other dynamic bodies too (Box2D's "bullet"): a fast body that
+    // would cross another within one step stops at it instead. Static bodies are always
+    // continuous.
+    bool continuousCollision = false;
     // Kinematic bodies only: also report solid contacts (without any push) with static and other
     // kinematic bodies. Triggers touching a kinematic body are always reported.
     bool useFullKinematicContacts = false;

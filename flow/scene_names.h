@@ -14,6 +14,8 @@ inline constexpr std::string_view kConsent = "GDPR";
 inline constexpr std::string_view kEntry = "TessaroDemo";
 inline constexpr std::string_view kPlumtide = "Plumtide";
 inline constexpr std::string_view kLobby = "Lobby";
+// the cascade machine, reached from the lobby
+inline constexpr std::string_view kCascadeSlots = "CascadeSlots";
 inline constexpr std::string_view kDoubleUp = "Blackjack";
 inline constexpr std::string_view kWheel = "demo";
 inline constexpr std::string_view kMemory = "memorygame_ox";

@@ -16,6 +16,7 @@
 #include "core/ui.h"
 #include "profile/user_data.h"
 #include "slot/main/olvar_slots.h"
+#include "slot/shared/controls.h"
 
 namespace sundral {
 
@@ -47,15 +48,6 @@ int AnswerRank(std::string_view name) {
     return name.find("Answer") != std::string_view::npos ? int(kAnswers.size()) : -1;
 }
 
-std::string Number(double value) {
-    char text[64];
-    if (std::isfinite(value) && value == std::trunc(value) && std::fabs(value) < 1e16)
-        std::snprintf(text, sizeof text, "%.0f", value);
-    else
-        std::snprintf(text, sizeof text, "%.3f", value);
-    return text;
-}
-
 class Driver {
 public:
     Driver(Engine& engine, AutoplayOptions options) : engine_(engine), options_(std::move(options)) {}
@@ -63,11 +55,7 @@ public:
     void Frame() {
         if (finished_) return;
         const double now = engine_.time.time;
-        if (release_) {
-            Push(InputEvent::Kind::PointerUp, *release_);
-            release_.reset();
-            return;
-        }
+        if (pointer_.Release(engine_)) return;
         OlvarSlots* m = engine_.FindObjectOfType<OlvarSlots>();
         UserData* p = m && m->userData ? m->userData.Get() : nullptr;
         if (!m || !p || !m->HasStarted()) {
@@ -154,21 +142,14 @@ private:
         }
         Camera* camera = m.gameObject().GetComponent<Camera>();
         if (!camera) return false;
-        for (const auto& button : m.buttonInfo) {
-            if (button.functionType != ButtonFunction::Spin || !button.sprite || !button.sprite->IsActiveInHierarchy())
-                continue;
-            auto* collider = button.sprite->GetComponent<Collider>();
-            if (!collider) continue;
-            const Vec3 at = camera->WorldToScreenPoint(collider->bounds().center);
-            const Vec2 point{at.x, at.y};
-            // something over the button (a panel) is answered first
-            for (const auto& claims : engine_.pointerBlockers)
-                if (claims(point)) return false;
-            Press(point);
-            pressedSpin_ = true;
-            return true;
-        }
-        return false;
+        const std::optional<Vec2> point = machine::ButtonScreenPoint(*camera, m.buttonInfo, ButtonFunction::Spin);
+        if (!point) return false;
+        // something over the button (a panel) is answered first
+        for (const auto& claims : engine_.pointerBlockers)
+            if (claims(*point)) return false;
+        Press(*point);
+        pressedSpin_ = true;
+        return true;
     }
 
     bool PickChest(OlvarSlots& m) {
@@ -213,41 +194,21 @@ private:
     }
 
     void Press(Vec2 point) {
-        Push(InputEvent::Kind::PointerMove, point);
-        Push(InputEvent::Kind::PointerDown, point);
-        release_ = point;
+        pointer_.Press(engine_, point);
         lastPress_ = engine_.time.time;
-    }
-
-    void Push(InputEvent::Kind kind, Vec2 point) {
-        InputEvent e;
-        e.kind = kind;
-        e.position = point;
-        engine_.input.Push(std::move(e));
     }
 
     void Finish(UserData* p, std::string why) {
         finished_ = true;
-        summary_.finalBalance = p ? p->coins : summary_.startBalance;
         // Bets, wins and grants as the profile counted them where they were taken and paid.
         if (p) {
             const CoinLedger& now = p->Ledger();
             summary_.totalBet = now.bet - ledgerAtStart_.bet;
             summary_.totalWin = now.won - ledgerAtStart_.won;
             summary_.granted = now.granted - ledgerAtStart_.granted;
+            summary_.grantsCounted = true;
         }
-        summary_.balanced = summary_.startBalance - summary_.totalBet + summary_.totalWin + summary_.granted ==
-                            summary_.finalBalance;
-        if (!summary_.balanced) engine_.log.Error("AUTOPLAY: " + SummaryLine(summary_));
-        summary_.stoppedEarly = std::move(why);
-        if (!summary_.stoppedEarly.empty()) engine_.log.Warning("AUTOPLAY: stopped early: " + summary_.stoppedEarly);
-        if (options_.onFinished)
-            options_.onFinished(summary_);
-        else {
-            std::printf("%s\n", SummaryLine(summary_).c_str());
-            std::fflush(stdout);
-        }
-        if (options_.quitWhenDone) engine_.Quit();
+        FinishAutoplay(engine_, options_, summary_, p ? p->coins : summary_.startBalance, std::move(why));
     }
 
     Engine& engine_;
@@ -258,16 +219,10 @@ private:
     double lastCoins_ = 0;
     CoinLedger ledgerAtStart_;
     double lastPress_ = -1e9, lastProgress_ = 0, restSince_ = 0;
-    std::optional<Vec2> release_;
+    AutoplayPointer pointer_;
 };
 
 }  // namespace
-
-std::string SummaryLine(const AutoplaySummary& s) {
-    return "autoplay: spins " + std::to_string(s.spins) + ", total bet " + Number(s.totalBet) + ", total win " +
-           Number(s.totalWin) + ", granted " + Number(s.granted) + ", start balance " + Number(s.startBalance) +
-           ", final balance " + Number(s.finalBalance) + (s.balanced ? "" : ", accounts do not add up");
-}
 
 void StartAutoplay(Engine& engine, AutoplayOptions options) {
     auto driver = std::make_shared<Driver>(engine, std::move(options));

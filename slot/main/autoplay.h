@@ -3,40 +3,13 @@
 // run's coins once the last spin and everything it set off have been played out.
 #pragma once
 
-#include <functional>
-#include <string>
+#include "slot/shared/autoplay_summary.h"
 
 namespace sundral {
 
 class Engine;
 
-struct AutoplaySummary {
-    // spins paid for
-    int spins = 0;
-    double totalBet = 0;
-    // coins the spins won (their line wins, free spins' included)
-    double totalWin = 0;
-    // coins from anything else (bonus games, gifts, rewards), counted where they are paid
-    double granted = 0;
-    double startBalance = 0;
-    double finalBalance = 0;
-    // start − bet + win + granted = final: each side counted on its own, so this is a check
-    bool balanced = true;
-    // why the run ended before its spins were played ("" when it played them all)
-    std::string stoppedEarly;
-};
-
-// "autoplay: spins 200, total bet 400, total win 350, granted 100, start balance 1000, final balance 1050"
-// (", accounts do not add up" is appended when the check fails)
-std::string SummaryLine(const AutoplaySummary& summary);
-
-struct AutoplayOptions {
-    int spins = 0;
-    // heard once when the run ends; the default prints the summary line on stdout
-    std::function<void(const AutoplaySummary&)> onFinished;
-    // the program is asked to end when the run ends
-    bool quitWhenDone = true;
-};
+// (AutoplaySummary, SummaryLine and AutoplayOptions: slot/shared/autoplay_summary.h)
 
 // Drives the game from the engine's per-frame service step, in whichever scene is loaded.
 //

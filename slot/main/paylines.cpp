@@ -40,16 +40,8 @@ void OlvarSlots::GenerateLineInfo() {
     }
 
     // 2. Every line with a drawing; one without is skipped whole.
-    for (size_t i = 0; i < linesInfo.lineInfo.size(); ++i) {
-        GameObject* drawing = i < lineParentObjects_.size() ? lineParentObjects_[i].Get() : nullptr;
-        if (!drawing) continue;
-        LineInfo& line = linesInfo.lineInfo[i];
-        machine::PreparePayline(*drawing, line, linesInfo.lineShader);
-        if (machine::DrawnFromTheLeft(line))
-            LineVisuals(int(i));
-        else
-            ReverseLineVisuals(int(i));
-    }
+    machine::PrepareAndDrawPaylines(lineParentObjects_, linesInfo,
+                                    [this](int i, bool fromTheLeft) { fromTheLeft ? LineVisuals(i) : ReverseLineVisuals(i); });
 }
 
 machine::PaylineShape OlvarSlots::ReelPaylineShape() const {
@@ -67,17 +59,11 @@ machine::PaylineShape OlvarSlots::ReelPaylineShape() const {
 }
 
 void OlvarSlots::LineVisuals(int ID) {
-    if (ID < 0 || ID >= int(linesInfo.lineInfo.size()) || ID >= int(lineParentObjects_.size())) return;
-    if (GameObject* drawing = lineParentObjects_[size_t(ID)].Get())
-        machine::DrawPayline(*drawing, linesInfo.lineInfo[size_t(ID)], linePositions, linesInfo.lineWidth, true,
-                             ReelPaylineShape());
+    machine::DrawPaylineAt(lineParentObjects_, linesInfo, ID, linePositions, true, ReelPaylineShape());
 }
 
 void OlvarSlots::ReverseLineVisuals(int ID) {
-    if (ID < 0 || ID >= int(linesInfo.lineInfo.size()) || ID >= int(lineParentObjects_.size())) return;
-    if (GameObject* drawing = lineParentObjects_[size_t(ID)].Get())
-        machine::DrawPayline(*drawing, linesInfo.lineInfo[size_t(ID)], linePositions, linesInfo.lineWidth, false,
-                             ReelPaylineShape());
+    machine::DrawPaylineAt(lineParentObjects_, linesInfo, ID, linePositions, false, ReelPaylineShape());
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -22,11 +22,7 @@ void OlvarSlots::CalculatePayout() {
     ifFiveOfKind = false;
 
     // 2. Every payline, active or not, starts the spin hidden and without a win.
-    for (size_t j = 0; j < linesInfo.lineInfo.size(); ++j) {
-        if (j < lineParentObjects_.size() && lineParentObjects_[j]) lineParentObjects_[j]->SetActive(false);
-        linesInfo.lineInfo[j].winningValue = 0;
-        linesInfo.lineInfo[j].winner = false;
-    }
+    machine::ResetPaylines(lineParentObjects_, linesInfo.lineInfo);
 
     // The tables may have changed since the last spin (a boost, a test); they are small.
     payTable_ = sundral::PayTable::FromIcons(iconInfo);

@@ -13,13 +13,7 @@
 namespace sundral {
 
 void BuildPlumtidePaylines(Scene& scene, const MachineConfig& config) {
-    GameObject& root = scene.CreateObject("Paylines");
-    for (const LineInfo& line : config.linesInfo.lineInfo) {
-        if (line.lineParent.empty() || scene.FindIncludingInactive(line.lineParent)) continue;
-        GameObject& drawing = machine::MakeLineDrawing(scene, line.lineParent, &root);
-        for (int piece = machine::kLeadIn; piece < machine::kLineSegmentCount; ++piece)
-            if (LineRenderer* drawer = machine::LineDrawingPiece(drawing, piece)) drawer->sortingOrder = plumtide::kPayline;
-    }
+    machine::MakeLineDrawings(scene, config.linesInfo.lineInfo, "Paylines", plumtide::kPayline);
     GameObject& boxes = scene.CreateObject("Line Numbers");
     machine::BuildNumberBoxes(scene, boxes, config.linesInfo, OlvarSlots::kViewPixelsPerUnit, plumtide::kNumberBox);
 }

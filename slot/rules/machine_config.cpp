@@ -7,6 +7,7 @@
 #include "slot/rules/machine_config.h"
 
 #include "core/data_reader.h"
+#include "slot/rules/record_readers.h"
 
 #include <cmath>
 
@@ -14,7 +15,7 @@
 #include <nlohmann/json.hpp>
 
 namespace sundral {
-namespace {
+namespace record_readers {
 
 // ---------------------------------------------------------------------------------------------
 // [SECTION] Records
@@ -124,6 +125,30 @@ DisplayInfo ReadDisplay(const Json& j, const std::string& path, DataFault& fault
     r.Finish();
     return display;
 }
+
+void ReadSymbols(ObjectReader& r, std::vector<IconInfo>& out, DataFault& fault) {
+    r.Array("iconInfo", true, [&](const Json& j, const std::string& path) { out.push_back(ReadIcon(j, path, fault)); });
+}
+
+void ReadSounds(ObjectReader& r, std::vector<AudioInfo>& out, DataFault& fault) {
+    r.Array("audioInfo", false, [&](const Json& j, const std::string& path) { out.push_back(ReadAudio(j, path, fault)); });
+}
+
+void ReadControls(ObjectReader& r, std::vector<ButtonInfo>& buttons, std::vector<DisplayInfo>& displays,
+                  DataFault& fault) {
+    r.Array("buttonInfo", false, [&](const Json& j, const std::string& path) {
+        buttons.push_back(ReadButton(j, path, fault));
+    });
+    r.Array("displayInfo", false, [&](const Json& j, const std::string& path) {
+        displays.push_back(ReadDisplay(j, path, fault));
+    });
+}
+
+}  // namespace record_readers
+
+namespace {
+
+using namespace record_readers;
 
 void ReadBonus(ObjectReader& parent, BonusInfo& bonus, DataFault& fault) {
     const Json* j = parent.Find("bonusInfo", true);
@@ -255,19 +280,10 @@ MachineConfigResult ReadMachine(const Json& doc, DataFault& fault) {
     r.Int("reboundSpeed", m.reboundSpeed);
     r.Int("maxBet", m.maxBet, true);
     r.FloatList("betAmounts", m.betAmounts, true);
-    r.Array("iconInfo", true, [&](const Json& j, const std::string& path) {
-        m.iconInfo.push_back(ReadIcon(j, path, fault));
-    });
-    r.Array("audioInfo", false, [&](const Json& j, const std::string& path) {
-        m.audioInfo.push_back(ReadAudio(j, path, fault));
-    });
+    ReadSymbols(r, m.iconInfo, fault);
+    ReadSounds(r, m.audioInfo, fault);
     ReadLines(r, m.linesInfo, fault);
-    r.Array("buttonInfo", false, [&](const Json& j, const std::string& path) {
-        m.buttonInfo.push_back(ReadButton(j, path, fault));
-    });
-    r.Array("displayInfo", false, [&](const Json& j, const std::string& path) {
-        m.displayInfo.push_back(ReadDisplay(j, path, fault));
-    });
+    ReadControls(r, m.buttonInfo, m.displayInfo, fault);
     ReadBonus(r, m.bonusInfo, fault);
     r.Finish();
     if (fault.Ok()) CheckMachine(m, fault);
@@ -279,21 +295,11 @@ MachineConfigResult ReadMachine(const Json& doc, DataFault& fault) {
 }  // namespace
 
 MachineConfigResult ParseMachineConfig(std::string_view text, std::string_view fileName) {
-    DataFault fault{std::string(fileName), {}};
-    const std::optional<Json> doc = ParseDataText(text, fault);
-    if (!doc) return {std::nullopt, fault.message};
-    return ReadMachine(*doc, fault);
+    return record_readers::ParseMachineText<MachineConfigResult>(text, fileName, ReadMachine);
 }
 
 MachineConfigResult LoadMachineConfig(const std::filesystem::path& file) {
-    const std::string name = file.string();
-    std::error_code ec;
-    if (!std::filesystem::is_regular_file(file, ec))
-        return {std::nullopt, fmt::format("{}:/: does not exist or is not a file", name)};
-    DataFault fault{name, {}};
-    const std::optional<Json> doc = LoadDataFile(file, fault);
-    if (!doc) return {std::nullopt, fault.message};
-    return ReadMachine(*doc, fault);
+    return record_readers::LoadMachineFile<MachineConfigResult>(file, ReadMachine);
 }
 
 }  // namespace sundral

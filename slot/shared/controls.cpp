@@ -77,6 +77,17 @@ void PressButtonsOn(Behaviour& machine, std::span<const ButtonInfo> buttons, con
     }
 }
 
+std::optional<Vec2> ButtonScreenPoint(const Camera& camera, std::span<const ButtonInfo> buttons, ButtonFunction type) {
+    for (const ButtonInfo& button : buttons) {
+        if (button.functionType != type || !button.sprite || !button.sprite->IsActiveInHierarchy()) continue;
+        auto* collider = button.sprite->GetComponent<Collider>();
+        if (!collider) continue;
+        const Vec3 at = camera.WorldToScreenPoint(collider->bounds().center);
+        return Vec2{at.x, at.y};
+    }
+    return std::nullopt;
+}
+
 // ---------------------------------------------------------------------------------------------
 // Looks
 // ---------------------------------------------------------------------------------------------

@@ -6,6 +6,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <span>
 #include <vector>
 
@@ -45,6 +46,10 @@ void CallButton(Behaviour& machine, const ButtonInfo& button, const std::functio
 // pressed look. The table is walked as a copy: a call may rebuild it (a scene load).
 void PressButtonsOn(Behaviour& machine, std::span<const ButtonInfo> buttons, const GameObject* pressed,
                     bool showPressed, const std::function<void()>& spin);
+
+// The screen point over the collider of the first shown button of `type`, through `camera`;
+// empty when there is none.
+std::optional<Vec2> ButtonScreenPoint(const Camera& camera, std::span<const ButtonInfo> buttons, ButtonFunction type);
 
 // Shows a look on the button's picture (nothing for an empty look or a button without object).
 void ShowLook(const ButtonInfo& button, const std::shared_ptr<Sprite>& look);

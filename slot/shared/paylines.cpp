@@ -93,6 +93,42 @@ void DrawPayline(GameObject& drawing, const LineInfo& line, const LineAnchors& a
     }
 }
 
+void PrepareAndDrawPaylines(std::span<const Ref<GameObject>> drawings, LinesInfo& lines,
+                            const std::function<void(int, bool)>& draw) {
+    for (size_t i = 0; i < lines.lineInfo.size(); ++i) {
+        GameObject* drawing = i < drawings.size() ? drawings[i].Get() : nullptr;
+        if (!drawing) continue;
+        LineInfo& line = lines.lineInfo[i];
+        PreparePayline(*drawing, line, lines.lineShader);
+        draw(int(i), DrawnFromTheLeft(line));
+    }
+}
+
+void DrawPaylineAt(std::span<const Ref<GameObject>> drawings, const LinesInfo& lines, int id, const LineAnchors& anchors,
+                   bool fromTheLeft, const PaylineShape& shape) {
+    if (id < 0 || id >= int(lines.lineInfo.size()) || id >= int(drawings.size())) return;
+    if (GameObject* drawing = drawings[size_t(id)].Get())
+        DrawPayline(*drawing, lines.lineInfo[size_t(id)], anchors, lines.lineWidth, fromTheLeft, shape);
+}
+
+void ResetPaylines(std::span<const Ref<GameObject>> drawings, std::vector<LineInfo>& lines) {
+    for (size_t j = 0; j < lines.size(); ++j) {
+        if (j < drawings.size() && drawings[j]) drawings[j]->SetActive(false);
+        lines[j].winningValue = 0;
+        lines[j].winner = false;
+    }
+}
+
+void MakeLineDrawings(Scene& scene, std::span<const LineInfo> lines, std::string rootName, int sortingOrder) {
+    GameObject& root = scene.CreateObject(std::move(rootName));
+    for (const LineInfo& line : lines) {
+        if (line.lineParent.empty() || scene.FindIncludingInactive(line.lineParent)) continue;
+        GameObject& drawing = MakeLineDrawing(scene, line.lineParent, &root);
+        for (int piece = kLeadIn; piece < kLineSegmentCount; ++piece)
+            if (LineRenderer* drawer = LineDrawingPiece(drawing, piece)) drawer->sortingOrder = sortingOrder;
+    }
+}
+
 void ShowActivePaylines(std::span<const Ref<GameObject>> drawings, int lineCount) {
     for (int i = 0; i < int(drawings.size()); ++i)
         if (GameObject* drawing = drawings[size_t(i)].Get()) drawing->SetActive(i < lineCount);

@@ -9,6 +9,7 @@
 #pragma once
 
 #include <array>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <span>
@@ -74,6 +75,19 @@ void PreparePayline(GameObject& drawing, LineInfo& line, const std::string& shad
 // wide at both ends and in the lead-in's material.
 void DrawPayline(GameObject& drawing, const LineInfo& line, const LineAnchors& anchors, float width,
                  bool fromTheLeft, const PaylineShape& shape);
+
+// Readies every line that has a drawing (PreparePayline) and has it drawn by `draw(i, fromTheLeft)`
+// (the machine's LineVisuals / ReverseLineVisuals); a line without a drawing is skipped whole.
+void PrepareAndDrawPaylines(std::span<const Ref<GameObject>> drawings, LinesInfo& lines,
+                            const std::function<void(int, bool)>& draw);
+// Draws line `id` if the table has it and its drawing exists.
+void DrawPaylineAt(std::span<const Ref<GameObject>> drawings, const LinesInfo& lines, int id, const LineAnchors& anchors,
+                   bool fromTheLeft, const PaylineShape& shape);
+// The start of an evaluation: every payline of the table hidden, without a win.
+void ResetPaylines(std::span<const Ref<GameObject>> drawings, std::vector<LineInfo>& lines);
+// A hidden drawing, named as the line names it and drawn at `sortingOrder`, for every line of
+// the table whose drawing the scene does not have yet, under a root object `rootName`.
+void MakeLineDrawings(Scene& scene, std::span<const LineInfo> lines, std::string rootName, int sortingOrder);
 
 // Shows the drawings of lines 0 … lineCount − 1 and hides the others.
 void ShowActivePaylines(std::span<const Ref<GameObject>> drawings, int lineCount);

@@ -72,13 +72,13 @@ int FindWinningLine(std::span<const LineInfo> lines, int from) {
 // Animation frames
 // ---------------------------------------------------------------------------------------------
 
-bool ShowIconFrame(Engine& engine, GameObject* cell, const std::string& frame, float pixelsPerUnit) {
+bool ShowIconFrame(Engine& engine, GameObject* cell, const std::string& frame, float pixelsPerUnit, Vec2 pivot) {
     if (!cell || frame.empty() || !engine.ResolveAsset(frame)) return false;
     auto* picture = cell->GetComponent<SpriteRenderer>();
     if (!picture) return false;
-    auto sprite = engine.Module<Resources>().LoadSprite(frame, pixelsPerUnit);
-    if (!sprite) return false;
-    picture->sprite = sprite;
+    auto texture = engine.Module<Resources>().LoadTexture(frame);
+    if (!texture) return false;
+    picture->sprite = Sprite::Create(texture, pixelsPerUnit, pivot);
     return true;
 }
 

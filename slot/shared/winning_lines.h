@@ -47,9 +47,10 @@ int NextLineIndex(int current, int count);
 // no line of the table is a winner.
 int FindWinningLine(std::span<const LineInfo> lines, int from);
 
-// Shows a frame of a symbol's animation on a cell's picture; false when the frame or the object
-// is missing (the picture then stays as it is).
-bool ShowIconFrame(Engine& engine, GameObject* cell, const std::string& frame, float pixelsPerUnit);
+// Shows a frame of a symbol's animation on a cell's picture, with the still picture's pivot;
+// false when the frame or the object is missing (the picture then stays as it is).
+bool ShowIconFrame(Engine& engine, GameObject* cell, const std::string& frame, float pixelsPerUnit,
+                   Vec2 pivot = {0.5f, 0.5f});
 
 }  // namespace machine
 }  // namespace sundral

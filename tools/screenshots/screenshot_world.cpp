@@ -56,13 +56,17 @@ ScreenshotWorld::DataFolder::~DataFolder() {
 }
 
 ScreenshotWorld::ScreenshotWorld(std::string_view dataFolder, std::uint64_t seed)
+    : ScreenshotWorld(dataFolder, seed, kPlumtideScene, BuildPlumtide) {}
+
+ScreenshotWorld::ScreenshotWorld(std::string_view dataFolder, std::uint64_t seed, std::string_view scene,
+                                 SceneRegistry::Builder builder)
     : data_(std::filesystem::temp_directory_path() / dataFolder), engine_(MakeConfig(data_.path, seed)) {
     engine_.services.prefs = SqlitePrefs::Open(data_.path / "prefs.sqlite", engine_.log);
     backend_ = SdlSurfaceBackend::Create(engine_, 480, 800);
     if (!backend_) return;
     engine_.SetBackend(backend_);
-    engine_.scenes.Register(std::string(kPlumtideScene), BuildPlumtide);
-    loaded_ = engine_.LoadSceneNow(kPlumtideScene);
+    engine_.scenes.Register(std::string(scene), std::move(builder));
+    loaded_ = engine_.LoadSceneNow(scene);
 }
 
 ScreenshotWorld::~ScreenshotWorld() {

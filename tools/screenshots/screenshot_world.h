@@ -30,6 +30,9 @@ void Frames(Engine& engine, int n);
 class ScreenshotWorld {
 public:
     ScreenshotWorld(std::string_view dataFolder, std::uint64_t seed);
+    // The same with another scene.
+    ScreenshotWorld(std::string_view dataFolder, std::uint64_t seed, std::string_view scene,
+                    SceneRegistry::Builder builder);
     ~ScreenshotWorld();
     ScreenshotWorld(const ScreenshotWorld&) = delete;
     ScreenshotWorld& operator=(const ScreenshotWorld&) = delete;

@@ -28,6 +28,8 @@ struct SimulateArgs {
     std::optional<int> lines;
     int betStep = 0;
     bool json = false;
+    // "main" or "cascade": the cascade plays whole cascades and their free spins
+    std::string rules = "main";
 };
 
 struct ExactArgs {
@@ -38,6 +40,8 @@ struct ExactArgs {
 
 int RunEvaluate(const EvaluateArgs& args);
 int RunSimulate(const SimulateArgs& args);
+// `simulate --rules cascade`: whole cascades, each paid spin with the free spins it brings.
+int RunCascadeSimulate(const SimulateArgs& args);
 int RunExact(const ExactArgs& args);
 
 }  // namespace sundral::sim

@@ -46,7 +46,10 @@ std::optional<Board> ParseBoard(const std::string& text, int symbolCount) {
 }  // namespace
 
 int RunEvaluate(const EvaluateArgs& args) {
-    auto machine = LoadPreparedMachine(args.machine);
+    const Rules rules = args.rules == "cascade" ? Rules::Cascade : Rules::Main;
+    // the cascade machine has no double-payout boost
+    if (rules == Rules::Cascade && args.doublePayout) return BadInput("--double has no meaning with --rules cascade");
+    auto machine = LoadPreparedMachine(args.machine, rules);
     if (!machine) return kBadInput;
     const auto lineCount = ResolveLineCount(*machine, args.lines);
     if (!lineCount) return kBadInput;
@@ -56,7 +59,7 @@ int RunEvaluate(const EvaluateArgs& args) {
     if (!board) return kBadInput;
 
     const EvaluationOptions options{
-        .rules = args.rules == "cascade" ? Rules::Cascade : Rules::Main,
+        .rules = rules,
         .payoutOrder = machine->config.payoutOrder,
         .betPerLine = *bet,
         .doublePayout = args.doublePayout,

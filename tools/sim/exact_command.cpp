@@ -161,8 +161,7 @@ int RunExact(const ExactArgs& args) {
         return 0;
     }
 
-    const MachineConfig& c = machine->config;
-    const std::string name = c.name.empty() ? args.machine : c.name;
+    const std::string name = machine->name.empty() ? args.machine : machine->name;
     std::printf("%s: exact figures, %d lines (%.1f ms)\n\n", name.c_str(), *lineCount, seconds * 1e3);
     std::printf("  expected line win per spin   %.9f  (per unit of bet per line)\n", perSpin);
     std::printf("  return of line wins          %.9f  (per coin staked on the lines)\n", perLine);
@@ -179,8 +178,8 @@ int RunExact(const ExactArgs& args) {
     if (freeSpins < 1) {
         const double spinsPerPaid = 1 / (1 - freeSpins);
         double meanPrize = 0;
-        for (float a : c.bonusInfo.winningAmounts) meanPrize += a;
-        meanPrize /= double(c.bonusInfo.winningAmounts.size());
+        for (float a : machine->pickPrizes) meanPrize += a;
+        meanPrize /= double(machine->pickPrizes.size());
         const double pick = bonus.expectedPicks * meanPrize / 5 / *lineCount;
         std::printf("\n  return of line wins with free spins           %.6f\n", perLine * spinsPerPaid);
         std::printf("  pick-bonus share (1 trigger in 5, free spins incl.) %.6f\n", pick * spinsPerPaid);

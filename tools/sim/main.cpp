@@ -43,7 +43,7 @@ int main(int argc, char** argv) {
     eval->add_option("--lines", evaluate.lines, "Active paylines (default: all)");
     eval->add_option("--bet-step", evaluate.betStep, "Bet step (default 0)");
     eval->add_flag("--double", evaluate.doublePayout, "The double-payout boost runs");
-    eval->add_option("--rules", evaluate.rules, "main or cascade")
+    eval->add_option("--rules", evaluate.rules, "main or cascade (a cascade machine's file)")
         ->check(CLI::IsMember({"main", "cascade"}));
 
     SimulateArgs simulate;
@@ -58,6 +58,8 @@ int main(int argc, char** argv) {
     sim->add_option("--lines", simulate.lines, "Active paylines (default: all)");
     sim->add_option("--bet-step", simulate.betStep, "Bet step (default 0)");
     sim->add_flag("--json", simulate.json, "Print one JSON object");
+    sim->add_option("--rules", simulate.rules, "main or cascade (whole cascades and their free spins)")
+        ->check(CLI::IsMember({"main", "cascade"}));
 
     ExactArgs exact;
     auto* ex = app.add_subcommand("exact", "Exact figures enumerated from the draw weights");

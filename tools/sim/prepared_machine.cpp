@@ -10,14 +10,27 @@ int BadInput(const std::string& message) {
     return kBadInput;
 }
 
-std::optional<PreparedMachine> LoadPreparedMachine(const std::string& file) {
-    MachineConfigResult loaded = LoadMachineConfig(file);
-    if (!loaded) {
-        BadInput(loaded.error);
-        return std::nullopt;
-    }
+std::optional<PreparedMachine> LoadPreparedMachine(const std::string& file, Rules rules) {
     PreparedMachine m;
-    m.config = std::move(*loaded.config);
+    if (rules == Rules::Cascade) {
+        CascadeConfigResult loaded = LoadCascadeConfig(file);
+        if (!loaded) {
+            BadInput(loaded.error);
+            return std::nullopt;
+        }
+        m.name = loaded->name;
+        m.config = std::move(*loaded.config);
+    } else {
+        MachineConfigResult loaded = LoadMachineConfig(file);
+        if (!loaded) {
+            BadInput(loaded.error);
+            return std::nullopt;
+        }
+        m.name = loaded->name;
+        m.pickPrizes = loaded->bonusInfo.winningAmounts;
+        m.pickPrizes = loaded->bonusInfo.winningAmounts;
+        m.config = std::move(*loaded.config);
+    }
     m.pays = PayTable::FromIcons(m.config.iconInfo);
     m.draw = DrawTable::FromIcons(m.config.iconInfo);
     m.windows = WindowDraw(m.draw);
@@ -26,7 +39,7 @@ std::optional<PreparedMachine> LoadPreparedMachine(const std::string& file) {
 }
 
 std::optional<int> ResolveLineCount(const PreparedMachine& m, std::optional<int> requested) {
-    const int all = m.config.LineCount();
+    const int all = int(m.config.linesInfo.lineInfo.size());
     if (!requested) return all;
     if (*requested < 1 || *requested > all) {
         BadInput(fmt::format("--lines {} is out of range: this machine has 1 to {} lines",

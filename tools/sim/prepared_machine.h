@@ -8,6 +8,7 @@
 
 #include <fmt/format.h>
 
+#include "slot/rules/cascade_config.h"
 #include "slot/rules/evaluation.h"
 #include "slot/rules/machine_config.h"
 
@@ -17,7 +18,12 @@ namespace sundral::sim {
 inline constexpr int kBadInput = 2;
 
 struct PreparedMachine {
-    MachineConfig config;
+    // the machine's name from its file
+    std::string name;
+    // the data both machines' files give
+    SlotMachineData config;
+    // the reel machine's pick-bonus prizes (multipliers of the bet per line); none for a cascade
+    std::vector<float> pickPrizes;
     PayTable pays;
     DrawTable draw;
     // the same draw, three cells from each random number, for the simulator's hot loop
@@ -25,8 +31,9 @@ struct PreparedMachine {
     Paylines lines;
 };
 
-// Loads `file`; on failure prints the loader's message on stderr and returns nothing.
-std::optional<PreparedMachine> LoadPreparedMachine(const std::string& file);
+// Loads `file`, a reel machine's file for Rules::Main, a cascade machine's for Rules::Cascade;
+// on failure prints the loader's message on stderr and returns nothing.
+std::optional<PreparedMachine> LoadPreparedMachine(const std::string& file, Rules rules = Rules::Main);
 
 // Prints "sundral-sim: <message>" on stderr and returns kBadInput.
 int BadInput(const std::string& message);

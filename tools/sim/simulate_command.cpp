@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "tools/sim/commands.h"
+#include "tools/sim/figures.h"
 #include "tools/sim/prepared_machine.h"
 
 namespace sundral::sim {
@@ -42,28 +43,6 @@ struct Tally {
         sumFreeSpinsSq += o.sumFreeSpinsSq;
     }
 };
-
-struct Figure {
-    double value = 0, lo = 0, hi = 0;
-};
-
-constexpr double kZ95 = 1.959963984540054;
-
-// Mean with the normal interval of the sample mean.
-Figure MeanFigure(double sum, double sumSq, uint64_t n) {
-    const double mean = sum / double(n);
-    const double var = n > 1 ? std::max(0.0, (sumSq - sum * mean) / double(n - 1)) : 0.0;
-    const double half = kZ95 * std::sqrt(var / double(n));
-    return {mean, mean - half, mean + half};
-}
-
-// Proportion with the Wilson score interval (sound for rare events too).
-Figure RateFigure(uint64_t count, uint64_t n) {
-    const double p = double(count) / double(n), z2 = kZ95 * kZ95, nn = double(n);
-    const double centre = (p + z2 / (2 * nn)) / (1 + z2 / nn);
-    const double half = kZ95 * std::sqrt(p * (1 - p) / nn + z2 / (4 * nn * nn)) / (1 + z2 / nn);
-    return {p, std::max(0.0, centre - half), std::min(1.0, centre + half)};
-}
 
 constexpr uint64_t kProgressChunk = 1u << 16;
 
@@ -106,14 +85,10 @@ void PlaySpins(const PreparedMachine& m, int lineCount, EvaluationOptions option
     out = t;
 }
 
-std::string FigureJson(const Figure& f) {
-    return fmt::format("{{\"value\":{},\"ci95\":[{},{}]}}", Number(f.value), Number(f.lo),
-                       Number(f.hi));
-}
-
 }  // namespace
 
 int RunSimulate(const SimulateArgs& args) {
+    if (args.rules == "cascade") return RunCascadeSimulate(args);
     auto machine = LoadPreparedMachine(args.machine);
     if (!machine) return kBadInput;
     const auto lineCount = ResolveLineCount(*machine, args.lines);
@@ -178,7 +153,7 @@ int RunSimulate(const SimulateArgs& args) {
                     FigureJson(five).c_str(), FigureJson(big).c_str());
         return 0;
     }
-    const std::string name = machine->config.name.empty() ? args.machine : machine->config.name;
+    const std::string name = machine->name.empty() ? args.machine : machine->name;
     std::printf("%s: %llu spins, %d lines, %s per line, seed %llu, %d threads\n", name.c_str(),
                 static_cast<unsigned long long>(n), *lineCount, Number(*bet).c_str(),
                 static_cast<unsigned long long>(args.seed), threads);

@@ -412,6 +412,47 @@ Samples WheelTick() {
     return Finish(m, 0.7);
 }
 
+// The cascade machine: a soft wooden knock as a symbol lands, a rising whoosh as a board of
+// symbols is released, and a burst with falling crackle as a winning symbol explodes.
+Samples CascadeLand() {
+    Mix m;
+    m.Add(Tone({.freq = 150.0, .freqEnd = 90.0, .seconds = 0.09, .gain = 0.6, .ring = 0.03}), 0.0);
+    m.Add(Click(700.0, 0.05, 0.5, 131), 0.0);
+    return Finish(m, 0.6);
+}
+
+Samples CascadeDrop() {
+    Mix m;
+    m.Add(Tone({.wave = Wave::Noise,
+                .seconds = 0.45,
+                .env = {.attack = 0.15, .decay = 0.1, .sustain = 0.7, .release = 0.15},
+                .gain = 0.5,
+                .lowpass = 2600.0,
+                .highpass = 500.0,
+                .seed = 137}),
+          0.0);
+    m.Add(Tone({.freq = 300.0, .freqEnd = 900.0, .seconds = 0.35, .gain = 0.25, .ring = 0.05}), 0.05);
+    return Finish(m, 0.7);
+}
+
+Samples CascadeExplode() {
+    Mix m;
+    m.Add(Tone({.wave = Wave::Noise,
+                .seconds = 0.5,
+                .env = {.attack = 0.002, .decay = 0.2, .sustain = 0.3, .release = 0.2},
+                .gain = 0.8,
+                .ring = 0.2,
+                .lowpass = 3000.0,
+                .seed = 139}),
+          0.0);
+    m.Add(Tone({.freq = 120.0, .freqEnd = 40.0, .seconds = 0.3, .gain = 0.7, .ring = 0.1}), 0.0);
+    Noise rnd(141);
+    for (int i = 0; i < 8; ++i)
+        m.Add(Click(2500.0 + 1500.0 * rnd.Next(), 0.02, 0.35, 150u + static_cast<std::uint32_t>(i)),
+              0.1 + 0.05 * i + 0.02 * rnd.Next());
+    return Finish(m, 0.8);
+}
+
 Samples DiceRoll() {
     Mix m;
     Noise rnd(83);
@@ -662,6 +703,9 @@ constexpr std::array kRecipes = {
     Recipe{"horse_gallop", true, HorseGallop},
     Recipe{"race_bell", false, RaceBell},
     Recipe{"race_fanfare", false, RaceFanfare},
+    Recipe{"cascade_land", false, CascadeLand},
+    Recipe{"cascade_drop", false, CascadeDrop},
+    Recipe{"cascade_explode", false, CascadeExplode},
 };
 
 }  // namespace

@@ -272,6 +272,9 @@ TEST_F(PayoutTest, WildAndBonusRunsFollowTheLineRules) {
         {"cascade W B A A A is A with a run of one", {W, B, A, A, A}, Rules::Cascade, A, 1, 0, false, {}, 0, false},
         {"cascade W W S A A is two wilds", {W, W, S, A, A}, Rules::Cascade, W, 2, 1, true, {1, 1}, 0, false},
         {"cascade raises no flags", {B, B, B, B, B}, Rules::Cascade, B, 5, 0, false, {}, 0, false},
+        {"cascade W W W W W pays the wild's five, no five-of-a-kind", {W, W, W, W, W}, Rules::Cascade, W, 5, 100, true, {1, 1, 1, 1, 1}, 0, false},
+        {"cascade A W W W W is five of A", {A, W, W, W, W}, Rules::Cascade, A, 5, 20, true, {1, 1, 1, 1, 1}, 0, false},
+        {"cascade W A W B A is three of A", {W, A, W, B, A}, Rules::Cascade, A, 3, 5, true, {1, 1, 1}, 0, false},
     };
     for (const RunCase& c : cases) {
         SCOPED_TRACE(c.name);

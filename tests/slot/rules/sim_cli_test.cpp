@@ -129,4 +129,45 @@ TEST(SimCli, SimulatedFiguresAgreeWithTheExactOnesAndRepeatForASeed) {
         EXPECT_EQ(a[key], s[key]) << key << " must repeat for the same seed and threads";
 }
 
+const std::string kCascade = "--machine '" + std::string(SUNDRAL_SOURCE_DIR) + "/assets/config/cascade.json'";
+
+TEST(SimCli, TheCascadeRulesEvaluateACascadeFileAndRefuseTheBoost) {
+    // Ruby along the middle row of columns 0 to 2, three comets (the scatter) on the top row.
+    const SimRun r = Sim("evaluate --rules cascade " + kCascade + " --board 8,0,2,2,0,4,8,0,5,8,3,3,4,4,4 --bet-step 3");
+    ASSERT_EQ(r.status, 0) << r.err;
+    const auto j = nlohmann::json::parse(r.out);
+    ASSERT_EQ(j["lines"].size(), 20u);
+    EXPECT_EQ(j["lines"][0], nlohmann::json::parse(R"({"index":0,"winner":true,"value":6,"rows":[1,1,1]})"));
+    EXPECT_EQ(j["total"], 6);
+    EXPECT_EQ(j["freeSpins"], 3);
+    EXPECT_EQ(j["bonusSymbols"], 0);
+    EXPECT_EQ(j["fiveOfKind"], false);
+    EXPECT_EQ(j["bigWin"], false);
+
+    const SimRun boost = Sim("evaluate --rules cascade " + kCascade + " --board 8,0,2,2,0,4,8,0,5,8,3,3,4,4,4 --double");
+    EXPECT_EQ(boost.status, 2);
+    EXPECT_NE(boost.err.find("--double"), std::string::npos) << boost.err;
+    const SimRun reelFile = Sim("evaluate --rules cascade " + Machine() + " --board 0,0,0,0,0,0,0,0,0,0,0,0,0,0,0");
+    EXPECT_EQ(reelFile.status, 2) << "a reel machine's file is no cascade machine's";
+    EXPECT_NE(reelFile.err.find("elbowPositions"), std::string::npos) << reelFile.err;
+}
+
+TEST(SimCli, SimulatingTheCascadePlaysWholeCascadesAndTheirFreeSpins) {
+    const SimRun s = Sim("simulate --rules cascade " + kCascade + " --spins 200000 --seed 3 --threads 2 --json");
+    ASSERT_EQ(s.status, 0) << s.err;
+    const auto j = nlohmann::json::parse(s.out);
+    EXPECT_EQ(j["rules"], "cascade");
+    EXPECT_EQ(j["paidSpins"], 200000);
+    EXPECT_GT(j["freeSpins"].get<double>(), 0);
+    const double rtp = j["rtp"]["value"];
+    EXPECT_GT(rtp, 0.85);
+    EXPECT_LT(rtp, 1.05);
+    EXPECT_GT(j["meanCascadeSteps"].get<double>(), 0.3);
+    const auto steps = j["cascadeSteps"];
+    EXPECT_GT(steps[2].get<double>(), 0) << "cascades of two winning steps happen";
+    EXPECT_EQ(j["capped"], 0);
+    const SimRun again = Sim("simulate --rules cascade " + kCascade + " --spins 200000 --seed 3 --threads 2 --json");
+    EXPECT_EQ(nlohmann::json::parse(again.out)["rtp"], j["rtp"]) << "a seed and a thread count repeat";
+}
+
 }  // namespace

@@ -1,0 +1,103 @@
+// Free spins: three scatters give three free spins when the cascade has ended, the first two
+// seconds later; a free spin costs nothing and earns the same experience; the controls but Lobby
+// do nothing while spins are pending; at a low frame rate no free spin is lost.
+#include <gtest/gtest.h>
+
+#include "core/sprite.h"
+#include "core/text_mesh.h"
+#include "tests/slot/cascade/cascade_world.h"
+
+namespace sundral {
+namespace {
+
+using test::CascadeWorld;
+
+// Columns of different symbols (no line wins) with comets, the scatter, on the top row of
+// columns 0, 2 and 4.
+constexpr Board kThreeScatters{8, 0, 0, 1, 1, 1, 8, 2, 2, 3, 3, 3, 8, 4, 4};
+constexpr Board kNoWin{0, 0, 0, 1, 1, 1, 2, 2, 2, 3, 3, 3, 4, 4, 4};
+
+TEST(CascadeFreeSpins, ThreeScattersGiveThreeFreeSpinsAfterTheCascadeTheFirstTwoSecondsLater) {
+    CascadeWorld w;
+    ASSERT_TRUE(w.FirstBoardDown());
+    DropSlots& m = w.slots();
+    UserData& p = w.profile();
+    w.MakeRich(1000);
+    m.currentBet = 2;  // 0.5 a line: 10 for 20 lines
+    const float experience = p.experience;
+    w.ScriptBoard(kThreeScatters);
+    for (int i = 0; i < 3; ++i) w.ScriptBoard(kNoWin);
+    w.Spin();
+    EXPECT_EQ(p.coins, 990) << "a paid spin costs 20 × 0.5";
+    EXPECT_EQ(p.experience, experience + 10);
+    ASSERT_TRUE(w.h.StepUntil([&] { return m.evaluations == 1; }, 300));
+    EXPECT_EQ(m.scattersLeft, 0) << "granted when the cascade has ended, not at the evaluation";
+    ASSERT_TRUE(w.h.StepUntil([&] { return !m.dropping; }, 600));
+    EXPECT_EQ(m.scattersLeft, 3);
+    EXPECT_EQ(w.Played("free_spins_start"), 1);
+    const double granted = w.h.engine().time.time;
+    w.h.Step();
+    EXPECT_TRUE(m.scatterObject->IsActiveSelf());
+    EXPECT_EQ(m.scatterCountObject->text, "3");
+
+    // Pending: the Spin button, bet, lines and MaxBet do nothing.
+    const int lines = m.lineCount, bet = m.currentBet;
+    m.IncreaseBet();
+    m.DecreaseLines();
+    m.MaxBet();
+    m.SpinButton();
+    EXPECT_EQ(m.currentBet, bet);
+    EXPECT_EQ(m.lineCount, lines);
+    EXPECT_FALSE(m.dropping);
+
+    ASSERT_TRUE(w.h.StepUntil([&] { return m.dropping; }, 300));
+    EXPECT_NEAR(w.h.engine().time.time - granted, 2.0, 0.05) << "the first free spin starts two seconds later";
+    EXPECT_EQ(m.scattersLeft, 2);
+    EXPECT_EQ(p.coins, 990) << "a free spin costs nothing";
+    EXPECT_EQ(p.experience, experience + 20) << "and earns the same experience";
+    ASSERT_TRUE(w.h.StepUntil([&] { return m.scattersLeft == 0 && w.Idle(); }, 60 * 30));
+    EXPECT_FALSE(m.scatterObject->IsActiveSelf());
+    EXPECT_EQ(p.coins, 990);
+    EXPECT_EQ(m.buttonInfo[0].sprite->GetComponent<SpriteRenderer>()->material().color.r, 1.0f)
+        << "the buttons light up when no free spin is pending";
+}
+
+TEST(CascadeFreeSpins, LobbyStillLeavesWhileFreeSpinsArePending) {
+    CascadeWorld w;
+    ASSERT_TRUE(w.FirstBoardDown());
+    bool lobbyBuilt = false;
+    w.h.engine().scenes.Register("Lobby", [&](Scene&) { lobbyBuilt = true; });
+    DropSlots& m = w.slots();
+    m.scattersLeft = 2;
+    m.Lobby();
+    w.h.Step();
+    EXPECT_TRUE(lobbyBuilt);
+}
+
+// At 10 frames a second the gap between two landings of a cascade (1.1 s, a frame per cell,
+// 1 s) passes the 3 s hold: the free spin comes due while the cascade still runs. It is taken
+// once the machine is free, never counted and lost.
+TEST(CascadeFreeSpins, AtTenFramesASecondNoFreeSpinIsLostInALongCascade) {
+    CascadeWorld w({.seed = 20261224, .frameTime = 0.1f});
+    ASSERT_TRUE(w.FirstBoardDown());
+    DropSlots& m = w.slots();
+    UserData& p = w.profile();
+    w.MakeRich(1000);
+    // A free spin whose board cascades: ruby's middle-row three, refilled with no further win.
+    m.scattersLeft = 1;
+    m.scatterTimer = 0;
+    constexpr Board kMiddleThree{1, 0, 2, 2, 0, 4, 1, 0, 5, 3, 3, 3, 4, 4, 4};
+    w.ScriptBoard(kMiddleThree);
+    for (int symbol : {5, 4, 5}) m.nextSymbols.push_back(symbol);
+    m.scattersLeft += 1;  // a second one pending behind it
+    ASSERT_TRUE(w.h.StepUntil([&] { return m.dropping; }, 100));
+    EXPECT_EQ(m.scattersLeft, 1);
+    const float coins = p.coins;
+    ASSERT_TRUE(w.h.StepUntil([&] { return m.scattersLeft == 0 && m.dropping; }, 600))
+        << "the second free spin is played";
+    ASSERT_TRUE(w.Settle());
+    EXPECT_GE(p.coins, coins) << "free spins take no coins";
+}
+
+}  // namespace
+}  // namespace sundral
