@@ -8,6 +8,7 @@
 #include "bonus/wheel/wheel_scene.h"
 #include "core/scene.h"
 #include "examples/showcase.h"
+#include "flow/consent_screen.h"
 #include "slot/main/plumtide_scene.h"
 
 namespace sundral {
@@ -20,6 +21,7 @@ void RegisterScenes(SceneRegistry& registry) {
     registry.Register(std::string(scenes::kWheel), BuildWheelScene);
     registry.Register(std::string(scenes::kDice), BuildDiceScene);
     cards::RegisterCardScenes(registry);
+    registry.Register(std::string(scenes::kConsent), BuildConsentScreen);
 }
 
 }  // namespace sundral
