@@ -30,6 +30,11 @@ std::optional<ProgramServices> SetUpServices(Engine& engine, const ServicesSetup
     if (!settings) return std::nullopt;
 
     ProgramServices out;
+    if (options.localServices) {
+        out.localServices = LocalServices::Start(*options.localServices, *settings, engine.log);
+        if (!out.localServices) return std::nullopt;
+        ApplyServiceSettingOverrides(*settings, out.localServices->SettingOverrides());
+    }
     out.settings = *settings;
     Services& services = engine.services;
     services.settings = std::make_shared<const ServiceSettings>(*settings);

@@ -157,6 +157,7 @@ Sequence Ads::LoadWebSetings() {
     if (!http) {
         log().Warning("ADS: no HTTP client; the cached ad settings apply");
         state = State::ERROR;
+        settingsLoaded_ = true;
         co_return;
     }
     www = http->Get(URL);
@@ -173,6 +174,7 @@ Sequence Ads::LoadWebSetings() {
         SetAdsSource();
         KeyFromServer();
     }
+    settingsLoaded_ = true;
 }
 
 void Ads::SetAdsSource() {

@@ -77,6 +77,8 @@ public:
 
     // Initialize() has run in this app run.
     bool IsInitialized() const { return initialized_; }
+    // The settings request of this run has been answered, or has failed.
+    bool HasLoadedSettings() const { return settingsLoaded_; }
     // The consent flag the mediation SDK is given now: the panel's consent, unless the player
     // said "No" on the consent screen.
     bool ConsentFlag();
@@ -92,6 +94,7 @@ private:
     void InitMediation(MediationAdType type);
 
     bool initialized_ = false;
+    bool settingsLoaded_ = false;
     bool warnedPrefs_ = false;
     bool warnedMediation_ = false;
 };
