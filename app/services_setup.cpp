@@ -2,6 +2,8 @@
 // before anything is opened), then the store, clock, HTTP, device, reminders and house ads.
 #include "app/services_setup.h"
 
+#include <cmath>
+
 #include "core/ad_sdk.h"
 #include "core/clock.h"
 #include "core/data_dir.h"
@@ -79,6 +81,9 @@ std::optional<ProgramServices> SetUpServices(Engine& engine, const ServicesSetup
         device->Update();
         notifications->Update();
         ads->Update(deltaTime);
+        // the game's portrait view is laid out above a shown banner, so it never covers a control
+        const auto& banner = ads->View().banner;
+        engine.screen.bottomInset = banner ? int(std::ceil(banner->rect.y + banner->rect.height)) : 0;
     });
     return out;
 }

@@ -150,7 +150,7 @@ Consent& AddConsentPanel(Scene& scene) {
     // the privacy link: an underlined line of text that takes the press
     constexpr Color kLinkColor{0.66f, 1.0f, 0.96f, 1};
     UIText& link = kit.Text(back, "PrivacyLink", {96, 464, 240, 34}, "Privacy policy", {.size = 18, .color = kLinkColor});
-    kit.Fill(link.gameObject(), "Underline", {58, 29, 124, 2}, kLinkColor);
+    kit.Fill(link.gameObject(), "Underline", {52, 29, 136, 2}, kLinkColor);
     link.raycastTarget = true;
     auto& linkButton = link.gameObject().AddComponent<UIButton>();
     linkButton.onClick.AddListener([&engine] { OpenPrivacyPolicy(engine); });

@@ -67,7 +67,7 @@ enum class ConsentScreenOrder : int {
 
 constexpr Color kTitleGold{1.0f, 0.886f, 0.478f, 1};
 constexpr Color kLinkTeal{0.66f, 1.0f, 0.96f, 1};
-constexpr Rect kMainPanel{28, 132, 424, 600};
+constexpr Rect kMainPanel{28, 150, 424, 540};
 constexpr Rect kAnswerCard{52, 240, 376, 330};
 
 GameObject& OrderedCanvas(UiKit& kit, std::string name, ConsentScreenOrder order) {
@@ -102,7 +102,7 @@ void BuildConsentScreen(Scene& scene) {
                               {0.07f, 0.02f, 0.16f, 1});
     back.preserveAspect = false;
     back.raycastTarget = false;
-    kit.Image(background, "Logo", {180, 14, 120, 120}, "sprites/ui/logo.svg").raycastTarget = false;
+    kit.Image(background, "Logo", {170, 18, 140, 140}, "sprites/ui/logo.svg").raycastTarget = false;
 
     GameObject& cards = OrderedCanvas(kit, "AnswerCards", ConsentScreenOrder::AnswerCards);
     screen.yesPanel = AnswerCard(kit, cards, "yesPanel", "THANK YOU",
@@ -115,17 +115,17 @@ void BuildConsentScreen(Scene& scene) {
     panel.preserveAspect = false;
     GameObject& p = panel.gameObject();
     kit.Text(p, "Title", {16, 22, 392, 44}, "YOUR PRIVACY", {.size = 30, .color = kTitleGold});
-    screen.mainText = kit.Text(p, "mainText", {30, 76, 364, 338}, "",
+    screen.mainText = kit.Text(p, "mainText", {30, 78, 364, 262}, "",
                                {.size = 16, .alignment = TextAnchor::UpperLeft, .fontStyle = FontStyle::Normal});
 
-    UIText& link = kit.Text(p, "PrivacyLink", {62, 424, 300, 34}, "Tessaro privacy policy",
+    UIText& link = kit.Text(p, "PrivacyLink", {62, 356, 300, 34}, "Tessaro privacy policy",
                             {.size = 18, .color = kLinkTeal});
-    kit.Fill(link.gameObject(), "Underline", {56, 29, 188, 2}, kLinkTeal);
+    kit.Fill(link.gameObject(), "Underline", {40, 29, 220, 2}, kLinkTeal);
     link.raycastTarget = true;
     link.gameObject().AddComponent<UIButton>().onClick.AddListener(CallByNameOn(screen, "onPLClick"));
 
-    kit.Button(p, "Yes", {36, 500, 168, 64}, "YES", CallByNameOn(screen, "onYesClick"), 24);
-    kit.Button(p, "No", {220, 500, 168, 64}, "NO", CallByNameOn(screen, "onNoClick"), 24);
+    kit.Button(p, "Yes", {36, 438, 168, 64}, "YES", CallByNameOn(screen, "onYesClick"), 24);
+    kit.Button(p, "No", {220, 438, 168, 64}, "NO", CallByNameOn(screen, "onNoClick"), 24);
     screen.mainPanel = panel;
 }
 

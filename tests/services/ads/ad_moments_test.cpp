@@ -3,6 +3,10 @@
 // level-up banner; a rewarded video after each grant, the grant the same when no video shows.
 #include <gtest/gtest.h>
 
+#include "app/services_setup.h"
+#include "core/camera.h"
+#include "core/physics3d.h"
+#include "platform/desktop/house_ads.h"
 #include "slot/main/olvar_slots.h"
 #include "slot/main/plumtide_scene.h"
 #include "tests/platform/temp_folder.h"
@@ -96,6 +100,39 @@ TEST(AdMoments, VideosFollowTheirGrantAndTheGrantIsTheSameWhenNoVideoShows) {
         EXPECT_FLOAT_EQ(p.coins, coins + 1000);
         EXPECT_EQ(w.Count(kVideo), 4 * shown);
     }
+}
+
+// The lowest screen point (pixels, origin bottom-left) of any of the machine's buttons.
+float LowestControl(SceneHarness& h) {
+    OlvarSlots& m = *h.FindBehaviour<OlvarSlots>("SlotCamera");
+    Camera* camera = Camera::Main(h.engine());
+    float lowest = 1e9f;
+    for (const auto& button : m.buttonInfo) {
+        GameObject* object = button.sprite.Get();
+        auto* collider = object ? object->GetComponent<Collider>() : nullptr;
+        if (!collider || !object->IsActiveInHierarchy()) continue;
+        const Collider::Bounds b = collider->bounds();
+        lowest = std::min(lowest, camera->WorldToScreenPoint(b.center - Vec3(0, b.size.y / 2, 0)).y);
+    }
+    return lowest;
+}
+
+TEST(HouseBanner, ThePortraitViewIsLaidOutAboveTheBannerSoItCoversNoControl) {
+    // a short window, where the banner would cover the bottom row of buttons
+    SceneHarness h({.screen = {480, 420}});
+    auto services = SetUpServices(h.engine(), {.dataDir = h.dataDir()});
+    ASSERT_TRUE(services);
+    h.LoadScene(std::string(kPlumtideScene), BuildPlumtide);
+    h.Step();
+    const float without = LowestControl(h);
+    ASSERT_LT(without, 50) << "the fault this guards against: the bottom buttons lie where the banner goes";
+
+    ShowHouseAdWhenLoaded(h.engine(), services->houseAds, HouseAdKind::Banner);
+    h.Step();
+    ASSERT_TRUE(services->houseAds->View().banner);
+    const Rect banner = services->houseAds->View().banner->rect;
+    EXPECT_EQ(h.engine().screen.bottomInset, int(banner.y + banner.height));
+    EXPECT_GE(LowestControl(h), banner.y + banner.height);
 }
 
 }  // namespace
