@@ -23,7 +23,7 @@ AdKeysOfRun& Keys(Engine& engine) {
     keys.filled = true;
     const ServiceSettings* settings = engine.services.settings.get();
     if (!settings) {
-        engine.log.Warning("ADS: no service settings; the ad SDKs get empty identifiers");
+        engine.log.Warning("ADS: the run has no settings; the ad SDKs get empty identifiers");
         return keys;
     }
     keys.ads = {.URL = settings->AdSettingsUrl(), .bundle = settings->bundle,

@@ -86,7 +86,7 @@ void BuildLeaderBoardScene(Scene& scene) {
         client.privateCode = settings->leaderboardPrivateCode;
         client.publicCode = settings->leaderboardPublicCode;
     } else {
-        engine.log.Warning("LEADERBOARD: no service settings; the client has no address and no codes");
+        engine.log.Warning("LEADERBOARD: the run has no settings; the client has no address and no codes");
     }
 
     auto& screen = scene.CreateObject("LeaderBoardSample").AddComponent<LeaderBoardSample>();

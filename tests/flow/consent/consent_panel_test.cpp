@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/flow/consent/consent_world.h"
-#include "tests/platform/temp_folder.h"
+#include "fixtures/temp_folder.h"
 
 namespace sundral::test {
 namespace {

@@ -6,7 +6,7 @@
 #include "flow/consent_screen.h"
 #include "flow/scene_names.h"
 #include "tests/flow/consent/consent_world.h"
-#include "tests/platform/temp_folder.h"
+#include "fixtures/temp_folder.h"
 
 namespace sundral::test {
 namespace {

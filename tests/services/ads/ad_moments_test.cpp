@@ -9,7 +9,7 @@
 #include "platform/desktop/house_ads.h"
 #include "slot/main/olvar_slots.h"
 #include "slot/main/plumtide_scene.h"
-#include "tests/platform/temp_folder.h"
+#include "fixtures/temp_folder.h"
 #include "tests/services/ads/ads_world.h"
 
 namespace sundral::test {

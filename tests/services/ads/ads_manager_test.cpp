@@ -6,7 +6,7 @@
 #include <fmt/format.h>
 
 #include "services/ads/ad_keys.h"
-#include "tests/platform/temp_folder.h"
+#include "fixtures/temp_folder.h"
 #include "tests/services/ads/ads_world.h"
 
 namespace sundral::test {

@@ -5,7 +5,7 @@
 #include <array>
 
 #include "services/ads/ad_settings.h"
-#include "tests/platform/temp_folder.h"
+#include "fixtures/temp_folder.h"
 #include "tests/services/ads/ads_world.h"
 
 namespace sundral::test {

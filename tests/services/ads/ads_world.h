@@ -11,7 +11,7 @@
 #include "profile/user_data_template.h"
 #include "services/ads/ads.h"
 #include "services/ads/consent_state.h"
-#include "tests/platform/loopback_server.h"
+#include "fixtures/loopback_server.h"
 #include "tests/support/services_fixture.h"
 
 namespace sundral::test {

@@ -5,8 +5,8 @@
 
 #include <fmt/format.h>
 
-#include "tests/platform/loopback_server.h"
-#include "tests/platform/temp_folder.h"
+#include "fixtures/loopback_server.h"
+#include "fixtures/temp_folder.h"
 #include "tests/services/leaderboard/leaderboard_world.h"
 
 namespace sundral::test {

@@ -21,7 +21,7 @@
 
 #include <httplib.h>
 
-#include "tests/platform/temp_folder.h"
+#include "fixtures/temp_folder.h"
 
 extern char** environ;
 

@@ -6,7 +6,7 @@
 
 #include <httplib.h>
 
-#include "tests/platform/temp_folder.h"
+#include "fixtures/temp_folder.h"
 #include "tools/services/services_server.h"
 
 namespace sundral::services {
