@@ -22,7 +22,7 @@ build: configure
 	cmake --build $(BUILD_DIR) -j $(JOBS)
 
 run: build
-	./$(BUILD_DIR)/app/sundral $(ARGS)
+	./$(BUILD_DIR)/app/sundral --local-services $(ARGS)
 
 # an include against the layers of docs/ARCHITECTURE.md fails here with its file and line
 check-layers:

@@ -63,6 +63,7 @@ struct Options {
     int autoplay = 0;
     bool verbose = false;
     std::optional<std::filesystem::path> journal;
+    bool localServices = false;
 };
 
 // Set by SIGINT and SIGTERM; the loops end the run as a quit does (the quit hooks save).
@@ -113,17 +114,33 @@ std::optional<int> ParseCommandLine(CLI::App& app, int argc, char** argv) {
     return std::nullopt;
 }
 
-std::vector<std::filesystem::path> AssetRoots(const char* argv0) {
-    std::vector<std::filesystem::path> roots{std::filesystem::path(SUNDRAL_SOURCE_DIR) / "assets",
-                                             std::filesystem::path(SUNDRAL_BUILD_DIR) / "assets"};
+// This program's file, or nothing when it cannot be told.
+std::optional<std::filesystem::path> ProgramFile(const char* argv0) {
     std::error_code ec;
     auto exe = std::filesystem::canonical("/proc/self/exe", ec);
     if (ec) exe = std::filesystem::absolute(argv0, ec);
-    if (!ec) {
-        roots.push_back(exe.parent_path() / "assets");
-        roots.push_back(exe.parent_path().parent_path() / "share" / "sundral-slots" / "assets");
+    if (ec) return std::nullopt;
+    return exe;
+}
+
+std::vector<std::filesystem::path> AssetRoots(const char* argv0) {
+    std::vector<std::filesystem::path> roots{std::filesystem::path(SUNDRAL_SOURCE_DIR) / "assets",
+                                             std::filesystem::path(SUNDRAL_BUILD_DIR) / "assets"};
+    if (const auto exe = ProgramFile(argv0)) {
+        roots.push_back(exe->parent_path() / "assets");
+        roots.push_back(exe->parent_path().parent_path() / "share" / "sundral-slots" / "assets");
     }
     return roots;
+}
+
+// The local sundral-services: the program beside the game, the data file from the assets, the
+// database and the request log in the player's data folder.
+LocalServicesOptions LocalServicesFor(const Engine& engine, const std::filesystem::path& dataDir, const char* argv0) {
+    const auto exe = ProgramFile(argv0);
+    return {.program = (exe ? FindServicesProgram(*exe) : std::nullopt).value_or("sundral-services"),
+            .dataFile = engine.ResolveAsset("services/settings.json").value_or("assets/services/settings.json"),
+            .database = dataDir / "services" / "leaderboard.sqlite",
+            .logFile = dataDir / "sundral-services.log"};
 }
 
 // Steps a fixed 1/60 s as fast as it can and draws only the last frame, which it saves.
@@ -242,6 +259,8 @@ int main(int argc, char** argv) {
         ->allow_extra_args(false);
     app.add_option("--show-ad", options.showAd, "show a house ad once it has loaded (to look at it)")
         ->check(CLI::IsMember({"banner", "interstitial", "video"}));
+    app.add_flag("--local-services", options.localServices,
+                 "start sundral-services on a free loopback port and use it for the settings and the leaderboard");
     app.add_option("--autoplay", options.autoplay, "press Spin N times as a player would, print a summary line, quit")
         ->check(positiveInt);
     app.add_flag("--verbose", options.verbose, "print every log line on stderr, not only warnings and errors");
@@ -276,7 +295,9 @@ int main(int argc, char** argv) {
     }
     InstallStopHandlers();
     // settings are read before any window opens: a bad --set ends the run with its one error line
-    auto services = SetUpServices(engine, {.dataDir = dataDir, .settingOverrides = options.settingOverrides});
+    ServicesSetupOptions setup{.dataDir = dataDir, .settingOverrides = options.settingOverrides};
+    if (options.localServices) setup.localServices = LocalServicesFor(engine, dataDir, argv[0]);
+    auto services = SetUpServices(engine, setup);
     if (!services) return 2;
     if (options.showAd) ShowHouseAdWhenLoaded(engine, services->houseAds, *ParseHouseAdKind(*options.showAd));
     // the window mode chosen in the settings panel, unless the command line names one

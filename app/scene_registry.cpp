@@ -9,6 +9,8 @@
 #include "core/scene.h"
 #include "examples/showcase.h"
 #include "slot/cascade/cascade_scene.h"
+#include "flow/consent_screen.h"
+#include "services/leaderboard/leaderboard_scene.h"
 #include "slot/main/plumtide_scene.h"
 
 namespace sundral {
@@ -22,6 +24,8 @@ void RegisterScenes(SceneRegistry& registry) {
     registry.Register(std::string(scenes::kDice), BuildDiceScene);
     cards::RegisterCardScenes(registry);
     registry.Register(std::string(scenes::kCascadeSlots), BuildCascadeSlots);
+    registry.Register(std::string(scenes::kConsent), BuildConsentScreen);
+    registry.Register(std::string(scenes::kLeaderboard), BuildLeaderBoardScene);
 }
 
 }  // namespace sundral

@@ -2,6 +2,8 @@
 // before anything is opened), then the store, clock, HTTP, device, reminders and house ads.
 #include "app/services_setup.h"
 
+#include <cmath>
+
 #include "core/ad_sdk.h"
 #include "core/clock.h"
 #include "core/data_dir.h"
@@ -40,6 +42,11 @@ std::optional<ProgramServices> SetUpServices(Engine& engine, const ServicesSetup
     if (!settings) return std::nullopt;
 
     ProgramServices out;
+    if (options.localServices) {
+        out.localServices = LocalServices::Start(*options.localServices, *settings, engine.log);
+        if (!out.localServices) return std::nullopt;
+        ApplyServiceSettingOverrides(*settings, out.localServices->SettingOverrides());
+    }
     out.settings = *settings;
     Services& services = engine.services;
     services.settings = std::make_shared<const ServiceSettings>(*settings);
@@ -84,6 +91,9 @@ std::optional<ProgramServices> SetUpServices(Engine& engine, const ServicesSetup
         device->Update();
         notifications->Update();
         ads->Update(deltaTime);
+        // the game's portrait view is laid out above a shown banner, so it never covers a control
+        const auto& banner = ads->View().banner;
+        engine.screen.bottomInset = banner ? int(std::ceil(banner->rect.y + banner->rect.height)) : 0;
     });
     return out;
 }

@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "app/local_services.h"
 #include "services/service_settings.h"
 
 namespace sundral {
@@ -25,6 +26,8 @@ struct ServicesSetupOptions {
     std::filesystem::path dataDir;
     // "key=value" pairs from --set, applied over both settings files
     std::vector<std::string> settingOverrides;
+    // --local-services: start sundral-services and point both service addresses at it
+    std::optional<LocalServicesOptions> localServices;
 };
 
 // What the program keeps besides engine.services: the settings in force and the concrete
@@ -35,10 +38,13 @@ struct ProgramServices {
     std::shared_ptr<DesktopDevice> device;
     std::shared_ptr<DesktopNotifications> notifications;
     std::shared_ptr<HouseAds> houseAds;
+    // the local sundral-services child, when asked for; it ends when this is let go
+    std::shared_ptr<LocalServices> localServices;
 };
 
 // nullopt after one error line in the engine's log when the settings cannot be had (a bad
-// override, a missing or broken built-in file); nothing is set up then. A store that cannot be
+// override, a missing or broken built-in file) or the local services asked for do not start;
+// nothing is set up then. A store that cannot be
 // opened is not an error: it falls back as SqlitePrefs documents.
 std::optional<ProgramServices> SetUpServices(Engine& engine, const ServicesSetupOptions& options);
 

@@ -1,6 +1,7 @@
 // Camera conversions between world, viewport and screen points.
 #include "core/camera.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "core/engine.h"
@@ -17,12 +18,15 @@ Rect Camera::pixelRect() const {
     const Screen& s = engine().screen;
     float sw = float(s.width), sh = float(s.height);
     if (aspect <= 0 || sw <= 0 || sh <= 0) return {0, 0, sw, sh};
+    // a fixed-aspect view is letterboxed into the part of the screen above the bottom inset
+    const float inset = std::clamp(float(s.bottomInset), 0.0f, sh * 0.5f);
+    const float room = sh - inset;
     float w = sw, h = sw / aspect;
-    if (h > sh) {
-        h = sh;
-        w = sh * aspect;
+    if (h > room) {
+        h = room;
+        w = room * aspect;
     }
-    return {(sw - w) * 0.5f, (sh - h) * 0.5f, w, h};
+    return {(sw - w) * 0.5f, inset + (room - h) * 0.5f, w, h};
 }
 
 Vec3 Camera::WorldToCameraSpace(Vec3 world) const {

@@ -38,6 +38,9 @@ struct ServiceSettings;
 struct Screen {
     int width = 480;
     int height = 800;
+    // pixels along the bottom edge that the platform covers (a banner ad): views of a fixed
+    // aspect are laid out above them
+    int bottomInset = 0;
 };
 
 // The platform side of a frame: the window's events in, the rendered frame out.

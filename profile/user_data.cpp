@@ -13,6 +13,7 @@
 #include "core/sprite.h"
 #include "core/text_mesh.h"
 #include "profile/pref_keys.h"
+#include "services/ads/ads.h"
 
 namespace sundral {
 
@@ -47,9 +48,8 @@ void UserData::Awake() {
     notificationPeriod = kNotificationPeriodSeconds;
     log().Info("UserData awake");
 
-    // 2. The ads manager goes on this object here, once ads/ exists:
-    //    ads = &gameObject().AddComponent<Ads>();
-    //    Until then the profile carries none and `ads` stays empty.
+    // 2. The ads manager lives on this object, once per run.
+    ads = gameObject().AddComponent<Ads>();
     engine().DontDestroyOnLoad(gameObject());
 
     // 3. The first-run set, key by key: each missing key gets its own first-run value when it is

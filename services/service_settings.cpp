@@ -13,7 +13,7 @@
 namespace sundral {
 namespace {
 
-enum class Form { Url, UrlWithSlash, Text, Hex24, Hex48, AdAppId, AdUnitId };
+enum class Form { Url, UrlWithSlash, Text, Hex24, Hex48, AdAppId, AdUnitId, List };
 
 struct Field {
     std::string_view key;
@@ -37,6 +37,7 @@ constexpr Field kFields[] = {
     {"bannerSdkBannerId", &ServiceSettings::bannerSdkBannerId, Form::AdUnitId},
     {"bannerSdkInterstitialId", &ServiceSettings::bannerSdkInterstitialId, Form::AdUnitId},
     {"mediationAppKey", &ServiceSettings::mediationAppKey, Form::Hex48, true},
+    {"adTestDevices", &ServiceSettings::adTestDevices, Form::List},
 };
 
 const Field* FindField(std::string_view key) {
@@ -88,6 +89,10 @@ std::optional<std::string> CheckForm(const Field& field, std::string_view value)
         case Form::AdUnitId:
             if (!IsPublisherId(value, '/')) return "is not of the form <prefix><16 digits>/<10 digits>";
             break;
+        case Form::List:
+            if (value.front() == ',' || value.back() == ',' || value.find(",,") != std::string_view::npos)
+                return "has an empty entry (entries are separated by \",\")";
+            break;
     }
     return std::nullopt;
 }
@@ -118,6 +123,19 @@ std::string ServiceSettings::CountryCheckUrl() const {
 std::string ServiceSettings::StorePageUrl(PlatformKind platform) const {
     const std::string& base = platform == PlatformKind::Android ? storeAppUrl : storeWebUrl;
     return base + "?id=" + UrlEncode(bundle);
+}
+
+std::vector<std::string> ServiceSettings::AdTestDevices() const {
+    std::vector<std::string> out;
+    size_t start = 0;
+    while (start <= adTestDevices.size() && !adTestDevices.empty()) {
+        const size_t comma = adTestDevices.find(',', start);
+        const size_t end = comma == std::string::npos ? adTestDevices.size() : comma;
+        if (end > start) out.push_back(adTestDevices.substr(start, end - start));
+        if (comma == std::string::npos) break;
+        start = comma + 1;
+    }
+    return out;
 }
 
 std::string ServiceSettings::Describe() const {
@@ -178,6 +196,12 @@ std::optional<std::string> ValidateServiceSettings(const ServiceSettings& settin
     for (const auto& f : kFields)
         if (auto wrong = CheckForm(f, settings.*f.member)) return "\"" + std::string(f.key) + "\" " + *wrong;
     return std::nullopt;
+}
+
+std::optional<std::string> CheckServiceSettingForm(std::string_view key, std::string_view value) {
+    const Field* field = FindField(key);
+    if (!field) return "is not a setting";
+    return CheckForm(*field, value);
 }
 
 std::optional<ServiceSettings> LoadServiceSettings(const ServiceSettingsSources& sources, Log& log) {

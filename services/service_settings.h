@@ -43,6 +43,9 @@ struct ServiceSettings {
     std::string bannerSdkInterstitialId;
     // the mediation SDK's app key: 48 hexadecimal characters
     std::string mediationAppKey;
+    // the test devices every ad request names, separated by ",": the ad networks serve these
+    // devices test ads only
+    std::string adTestDevices;
 
     // settings server + "/slots/kelmor-ads.php" (the ads manager adds "?bundle=...")
     std::string AdSettingsUrl() const;
@@ -50,6 +53,8 @@ struct ServiceSettings {
     std::string CountryCheckUrl() const;
     // the app's store page: the store app's link on Android, the web page elsewhere
     std::string StorePageUrl(PlatformKind platform) const;
+    // adTestDevices as a list
+    std::vector<std::string> AdTestDevices() const;
 
     // every setting as "key=value" lines, the private code and the mediation key shown as "<redacted>"
     std::string Describe() const;
@@ -68,6 +73,9 @@ std::optional<std::string> ApplyServiceSettingOverrides(ServiceSettings& setting
                                                         std::span<const std::string> keyValues);
 // every setting has a value of the right form (see the field comments)
 std::optional<std::string> ValidateServiceSettings(const ServiceSettings& settings);
+// What is wrong with `value` as the setting `key` ("is empty", "is not of the form ..."), or
+// nullopt when it has the form; for values from elsewhere that must have a setting's form.
+std::optional<std::string> CheckServiceSettingForm(std::string_view key, std::string_view value);
 
 struct ServiceSettingsSources {
     // assets/config/services.json: must exist and be valid

@@ -71,6 +71,8 @@ TEST_F(ServiceSettingsTest, ABadCommandLineOverrideStopsTheLoadWithTheKeyNamed) 
         {"videoAdAppId=abc", "\"videoAdAppId\" is not 24 hexadecimal characters"},
         {"bannerSdkBannerId=ca-app-pub-1234~5678", "\"bannerSdkBannerId\" is not of the form"},
         {"bundle=", "\"bundle\" is empty"},
+        {"adTestDevices=EMULATOR,,B52", "\"adTestDevices\" has an empty entry"},
+        {"adTestDevices=EMULATOR,", "\"adTestDevices\" has an empty entry"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.pair);

@@ -67,6 +67,10 @@ public:
         h.LoadScene(std::string(kWheelScene));
         // the first frame runs every Start
         h.Step();
+        // the tests count the wheel's sequences: the profile's ads manager, which waits for the
+        // consent step in a sequence of its own, is taken out of the count
+        if (auto* profile = h.engine().FindObjectOfType<UserData>(); profile && profile->ads)
+            h.engine().DestroyImmediate(*profile->ads);
     }
 
     SpinWheel& wheel() { return *h.FindBehaviour<SpinWheel>("SpinWheel"); }
