@@ -83,19 +83,17 @@ TEST(CascadeFreeSpins, AtTenFramesASecondNoFreeSpinIsLostInALongCascade) {
     DropSlots& m = w.slots();
     UserData& p = w.profile();
     w.MakeRich(1000);
-    // A free spin whose board cascades: ruby's middle-row three, refilled with no further win.
-    m.scattersLeft = 1;
-    m.scatterTimer = 0;
+    // Two free spins pending; the first one's board cascades (ruby's middle-row three, refilled
+    // with no further win), so the second comes due between two of its landings.
+    const long started = w.Played("spin_start");
     constexpr Board kMiddleThree{1, 0, 2, 2, 0, 4, 1, 0, 5, 3, 3, 3, 4, 4, 4};
     w.ScriptBoard(kMiddleThree);
     for (int symbol : {5, 4, 5}) m.nextSymbols.push_back(symbol);
-    m.scattersLeft += 1;  // a second one pending behind it
-    ASSERT_TRUE(w.h.StepUntil([&] { return m.dropping; }, 100));
-    EXPECT_EQ(m.scattersLeft, 1);
+    m.scattersLeft = 2;
+    m.scatterTimer = 0;
     const float coins = p.coins;
-    ASSERT_TRUE(w.h.StepUntil([&] { return m.scattersLeft == 0 && m.dropping; }, 600))
-        << "the second free spin is played";
-    ASSERT_TRUE(w.Settle());
+    ASSERT_TRUE(w.h.StepUntil([&] { return m.scattersLeft == 0 && w.Idle(); }, 1000));
+    EXPECT_EQ(w.Played("spin_start") - started, 2) << "both free spins were played";
     EXPECT_GE(p.coins, coins) << "free spins take no coins";
 }
 
