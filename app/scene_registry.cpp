@@ -8,9 +8,9 @@
 #include "bonus/wheel/wheel_scene.h"
 #include "core/scene.h"
 #include "examples/showcase.h"
-#include "slot/cascade/cascade_scene.h"
 #include "flow/consent_screen.h"
 #include "services/leaderboard/leaderboard_scene.h"
+#include "slot/cascade/cascade_scene.h"
 #include "slot/main/plumtide_scene.h"
 
 namespace sundral {
