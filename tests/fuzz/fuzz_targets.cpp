@@ -7,9 +7,12 @@
 #include <cstring>
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "bonus/cards/blackjack_table_file.h"
+#include "bonus/cards/card_atlas_file.h"
 #include "bonus/dice/dice_rules.h"
 #include "bonus/horserace/horse_race_data.h"
 #include "bonus/memory/memory_data.h"
@@ -111,6 +114,32 @@ void HorseRaceConfigTarget(const uint8_t* data, size_t size) {
     for (const RunnerInfo& h : result.config.horses)
         Check(std::isfinite(h.Velocity) && h.Velocity > 0 && std::isfinite(h.Radius) && h.Radius >= 0,
               "horserace_config", "accepted a runner that cannot run");
+}
+
+void CardTableTarget(const uint8_t* data, size_t size) {
+    const cards::BlackjackTableResult result = cards::ReadBlackjackTable(Text(data, size), "cards_table.json");
+    Check(result.table.has_value() == result.error.empty(), "card_table", "a table and an error at once");
+    if (!result.table) {
+        CheckFileFieldError("card_table", "cards_table.json", result.error);
+        return;
+    }
+    for (const cards::TableButton& b : result.table->buttons)
+        Check(std::find(std::begin(cards::kButtonMessages), std::end(cards::kButtonMessages), b.message) !=
+                  std::end(cards::kButtonMessages),
+              "card_table", "accepted a button whose message the game does not know");
+}
+
+void CardAtlasTarget(const uint8_t* data, size_t size) {
+    // every texture loads, as a picture of the given path would
+    const auto load = [](std::string_view path) {
+        auto texture = std::make_shared<Texture>();
+        texture->assetPath = std::string(path);
+        texture->width = texture->height = 256;
+        return texture;
+    };
+    const cards::CardAtlasResult result = cards::ReadCardAtlasData(Text(data, size), "cards.json", load);
+    Check(result.data.has_value() == result.error.empty(), "card_atlas", "an atlas and an error at once");
+    if (!result.data) CheckFileFieldError("card_atlas", "cards.json", result.error);
 }
 
 // The built-in settings, which every override file and line starts from.
@@ -278,6 +307,8 @@ constexpr FuzzTarget kTargets[] = {
     {"wheel_setup", WheelSetupTarget},
     {"memory_config", MemoryConfigTarget},
     {"horserace_config", HorseRaceConfigTarget},
+    {"card_table", CardTableTarget},
+    {"card_atlas", CardAtlasTarget},
     {"service_settings", ServiceSettingsTarget},
     {"service_overrides", ServiceOverridesTarget},
     {"packed_date", PackedDateTarget},
