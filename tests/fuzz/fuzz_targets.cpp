@@ -22,6 +22,7 @@
 #include "core/number_text.h"
 #include "core/random.h"
 #include "services/service_settings.h"
+#include "slot/rules/cascade_config.h"
 #include "slot/rules/evaluation.h"
 #include "slot/rules/machine_config.h"
 #include "tools/sim/board_text.h"
@@ -53,36 +54,52 @@ void CheckFileFieldError(std::string_view target, std::string_view fileName, con
 
 // ---- designer data files --------------------------------------------------------------------
 
-void MachineConfigTarget(const uint8_t* data, size_t size) {
-    constexpr std::string_view kName = "machine_config";
-    const MachineConfigResult result = ParseMachineConfig(Text(data, size), "machine.json");
-    if (!result) {
-        CheckFileFieldError(kName, "machine.json", result.error);
-        return;
-    }
-    // An accepted file is one the game can play: 100 boards drawn from its own table evaluate
-    // under both rule sets to a finite, non-negative win.
-    const MachineConfig& config = *result;
+// An accepted machine file is one the game can play: 100 boards drawn from its own table
+// evaluate under its rules to a finite, non-negative win.
+void CheckPlays(std::string_view target, const SlotMachineData& config, std::span<const Rules> rules, uint64_t seed) {
     const PayTable pays = PayTable::FromIcons(config.iconInfo);
     const DrawTable draw = DrawTable::FromIcons(config.iconInfo);
     const Paylines lines(config.linesInfo.lineInfo);
-    Check(draw.TotalWeight() > 0, kName, "accepted a machine with nothing to draw");
-    Random rng(size);
+    Check(draw.TotalWeight() > 0, target, "accepted a machine with nothing to draw");
+    Check(!config.betAmounts.empty(), target, "accepted a machine without a bet");
+    Random rng(seed);
     std::vector<LineResult> results(size_t(lines.Count()));
     for (int spin = 0; spin < 100; ++spin) {
         Board board{};
         DrawWindow(draw, rng, board);
         for (const int cell : board)
-            Check(cell >= 0 && cell < pays.SymbolCount() - 1, kName, "drew a symbol outside the table");
-        for (const Rules rules : {Rules::Main, Rules::Cascade}) {
-            const EvaluationOptions options{.rules = rules,
+            Check(cell >= 0 && cell < pays.SymbolCount() - 1, target, "drew a symbol outside the table");
+        for (const Rules r : rules) {
+            const EvaluationOptions options{.rules = r,
                                             .payoutOrder = config.payoutOrder,
                                             .betPerLine = config.betAmounts.back(),
                                             .doublePayout = spin % 2 == 1};
-            const SpinResult r = EvaluateSpin(pays, board, lines, lines.Count(), options, results);
-            Check(std::isfinite(r.total) && r.total >= 0, kName, "a board won a non-finite or negative amount");
+            const SpinResult result = EvaluateSpin(pays, board, lines, lines.Count(), options, results);
+            Check(std::isfinite(result.total) && result.total >= 0, target,
+                  "a board won a non-finite or negative amount");
         }
     }
+}
+
+void MachineConfigTarget(const uint8_t* data, size_t size) {
+    const MachineConfigResult result = ParseMachineConfig(Text(data, size), "machine.json");
+    if (!result) {
+        CheckFileFieldError("machine_config", "machine.json", result.error);
+        return;
+    }
+    // both rule sets: the evaluation is shared, and a reel file must not break the cascade's
+    constexpr Rules kBoth[] = {Rules::Main, Rules::Cascade};
+    CheckPlays("machine_config", *result, kBoth, size);
+}
+
+void CascadeConfigTarget(const uint8_t* data, size_t size) {
+    const CascadeConfigResult result = ParseCascadeConfig(Text(data, size), "cascade.json");
+    if (!result) {
+        CheckFileFieldError("cascade_config", "cascade.json", result.error);
+        return;
+    }
+    constexpr Rules kCascade[] = {Rules::Cascade};
+    CheckPlays("cascade_config", *result, kCascade, size);
 }
 
 bool AnyPicture(std::string_view) { return true; }
@@ -304,6 +321,7 @@ void SimBoardTarget(const uint8_t* data, size_t size) {
 
 constexpr FuzzTarget kTargets[] = {
     {"machine_config", MachineConfigTarget},
+    {"cascade_config", CascadeConfigTarget},
     {"wheel_setup", WheelSetupTarget},
     {"memory_config", MemoryConfigTarget},
     {"horserace_config", HorseRaceConfigTarget},
