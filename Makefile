@@ -1,14 +1,18 @@
 # The two commands of the README: `make run` and `make test`. Both install what is missing,
 # configure and build first; `make test` runs the layer check (scripts/check-layers) before the
-# suite. `make test-asan` runs the suite under ASan and UBSan.
+# suite. `make test-asan` runs the suite under ASan and UBSan. `make fuzz` builds the libFuzzer
+# programs in a clang tree and runs each for FUZZ_SECONDS; `make fuzz-smoke` runs each over its
+# corpus only (scripts/fuzz).
 BUILD_DIR   ?= build
 ASAN_DIR    ?= build-asan
+FUZZ_DIR    ?= build-fuzz
+FUZZ_SECONDS ?= 60
 JOBS        ?= $(shell nproc)
 WERROR      ?= OFF
 CMAKE_FLAGS ?=
 ARGS        ?=
 
-.PHONY: all deps configure build run check-layers test test-asan bench kill-loop clean
+.PHONY: all deps configure build run check-layers test test-asan fuzz fuzz-smoke bench kill-loop clean
 
 all: build
 
@@ -38,6 +42,12 @@ test-asan: deps
 	SDL_AUDIODRIVER=dummy ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
 	  ctest --test-dir $(ASAN_DIR) --output-on-failure -j $(JOBS)
 
+fuzz:
+	FUZZ_DIR=$(FUZZ_DIR) FUZZ_SECONDS=$(FUZZ_SECONDS) JOBS=$(JOBS) WERROR=$(WERROR) ./scripts/fuzz run
+
+fuzz-smoke:
+	FUZZ_DIR=$(FUZZ_DIR) JOBS=$(JOBS) WERROR=$(WERROR) ./scripts/fuzz smoke
+
 bench: build
 	@for b in $(BUILD_DIR)/bench/*/bench_*; do [ -x "$$b" ] && "$$b"; done
 
@@ -48,4 +58,4 @@ kill-loop: build
 	./scripts/kill-loop --kills $(KILLS) --sundral $(BUILD_DIR)/app/sundral
 
 clean:
-	rm -rf $(BUILD_DIR) $(ASAN_DIR)
+	rm -rf $(BUILD_DIR) $(ASAN_DIR) $(FUZZ_DIR)

@@ -10,7 +10,6 @@
 #include <cstddef>
 #include <functional>
 #include <iterator>
-#include <source_location>
 #include <string>
 #include <string_view>
 
@@ -37,11 +36,12 @@ std::string DescribeAssert(const AssertFailure& failure);
 [[noreturn]] void AssertFailed(const char* file, int line, const char* condition, std::string_view message);
 
 // The entry at `index` of a table (a vector, an array); an index outside it is a programmer
-// error, not a value to clamp.
+// error, not a value to clamp. The caller's file and line come from the builtins that
+// std::source_location is made of, which clang 14 (the fuzz build's) has without it.
 template <class Table>
-decltype(auto) TableAt(Table& table, size_t index, std::source_location at = std::source_location::current()) {
+decltype(auto) TableAt(Table& table, size_t index, const char* file = __builtin_FILE(), int line = __builtin_LINE()) {
     if (index >= std::size(table)) [[unlikely]]
-        AssertFailed(at.file_name(), int(at.line()), "index < size(table)",
+        AssertFailed(file, line, "index < size(table)",
                      "index " + std::to_string(index) + " lies outside a table of " +
                          std::to_string(std::size(table)));
     return table[index];

@@ -1,6 +1,7 @@
 // Reading designer JSON into records, with one-line faults that name the file and the field.
 #include "core/data_reader.h"
 
+#include <algorithm>
 #include <climits>
 #include <fstream>
 #include <sstream>
@@ -33,7 +34,41 @@ std::string DescribeJson(const Json& j) {
     return text;
 }
 
+namespace {
+
+// The deepest nesting of arrays and objects in `text`, brackets inside strings not counted;
+// stops counting once past `limit`. Malformed text is left for the parser to report.
+int NestingDepth(std::string_view text, int limit) {
+    int depth = 0, deepest = 0;
+    bool inString = false;
+    for (size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (inString) {
+            if (c == '\\') ++i;
+            else if (c == '"') inString = false;
+        } else if (c == '"') {
+            inString = true;
+        } else if (c == '[' || c == '{') {
+            deepest = std::max(deepest, ++depth);
+            if (deepest > limit) break;
+        } else if (c == ']' || c == '}') {
+            --depth;
+        }
+    }
+    return deepest;
+}
+
+}  // namespace
+
 std::optional<Json> ParseDataText(std::string_view text, DataFault& fault) {
+    if (text.size() > kMaxDataFileBytes) {
+        fault.Set("", fmt::format("is larger than {} bytes ({} bytes)", kMaxDataFileBytes, text.size()));
+        return std::nullopt;
+    }
+    if (NestingDepth(text, kMaxDataNesting) > kMaxDataNesting) {
+        fault.Set("", fmt::format("nests arrays and objects deeper than {} levels", kMaxDataNesting));
+        return std::nullopt;
+    }
     try {
         return Json::parse(text.begin(), text.end());
     } catch (const Json::parse_error& e) {
@@ -48,6 +83,13 @@ std::optional<Json> LoadDataFile(const std::filesystem::path& file, DataFault& f
     std::ifstream in(file, std::ios::binary);
     if (!in) {
         fault.Set("", "cannot be opened");
+        return std::nullopt;
+    }
+    // a file far past the limit is not read whole only to be refused
+    std::error_code ec;
+    const auto size = std::filesystem::file_size(file, ec);
+    if (!ec && size > kMaxDataFileBytes) {
+        fault.Set("", fmt::format("is larger than {} bytes ({} bytes)", kMaxDataFileBytes, size));
         return std::nullopt;
     }
     std::ostringstream text;

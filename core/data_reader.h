@@ -53,7 +53,13 @@ std::string JsonPointer(std::string_view parent, size_t index);
 // A short description of a value for a message; containers are named, not printed.
 std::string DescribeJson(const Json& j);
 
-// The document in `text`, or nothing with the fault set ("is not valid JSON (byte N)").
+// Limits that keep a damaged or hostile file from costing the game its memory or its stack:
+// a larger file, or arrays and objects nested deeper, is refused before it is parsed.
+inline constexpr size_t kMaxDataFileBytes = 4 * 1024 * 1024;
+inline constexpr int kMaxDataNesting = 64;
+
+// The document in `text`, or nothing with the fault set ("is not valid JSON (byte N)", "is
+// larger than ...", "nests deeper than ...").
 std::optional<Json> ParseDataText(std::string_view text, DataFault& fault);
 // The same for a file; a missing or unreadable file is a fault too.
 std::optional<Json> LoadDataFile(const std::filesystem::path& file, DataFault& fault);

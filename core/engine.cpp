@@ -268,8 +268,11 @@ void Engine::RunInvokes() {
     std::vector<std::pair<Ref<Behaviour>, std::string>> calls;
     calls.reserve(due.size());
     for (auto& p : due) calls.emplace_back(Ref<Behaviour>(p.owner), std::move(p.operation));
-    for (auto& [ref, operation] : calls) {
-        Behaviour* b = ref.Get();
+    for (auto& call : calls) {
+        // a named reference, not a structured binding: lambdas may not capture those before C++20
+        // compilers caught up (clang 14, the fuzz build's)
+        const std::string& operation = call.second;
+        Behaviour* b = call.first.Get();
         if (!b || !b->IsActiveAndEnabled()) continue;
         CallHook(*b, "Invoke", [b, &operation] { b->CallByName(operation); });
     }

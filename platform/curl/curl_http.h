@@ -20,7 +20,7 @@ struct CurlHttpOptions {
     // a request that has not finished after this long fails with a timeout error
     std::chrono::milliseconds timeout{10'000};
     // a larger body fails the request (the game's answers are a few hundred bytes)
-    size_t maxBodyBytes = 4 * 1024 * 1024;
+    size_t maxBodyBytes = 1024 * 1024;
 };
 
 class CurlHttp final : public Http {

@@ -74,6 +74,28 @@ TEST(DataReader, NamesTheFirstFaultByFileAndJsonPointer) {
     }
 }
 
+TEST(DataReader, RefusesTextsPastItsSizeAndNestingLimits) {
+    struct Case {
+        std::string what;
+        std::string text;
+        std::string message;
+    };
+    const std::string deep(kMaxDataNesting, '[');
+    const std::string shut(kMaxDataNesting, ']');
+    const Case cases[] = {
+        {"nested to the limit", deep + shut, "wheel.json:/: must be an object, found an array"},
+        {"nested one deeper", "[" + deep + shut + "]",
+         fmt::format("wheel.json:/: nests arrays and objects deeper than {} levels", kMaxDataNesting)},
+        {"brackets inside a string do not count", "{\"prizes\": [{\"label\": \"" + deep + deep + "\\\"\", \"amount\": 1}]}", ""},
+        {"one byte past the size limit", std::string(kMaxDataFileBytes + 1, ' '),
+         fmt::format("wheel.json:/: is larger than {} bytes ({} bytes)", kMaxDataFileBytes, kMaxDataFileBytes + 1)},
+    };
+    for (const Case& c : cases) {
+        std::vector<Prize> prizes;
+        EXPECT_EQ(ReadPrizes(c.text, prizes), c.message) << c.what;
+    }
+}
+
 TEST(DataReader, AMissingFileIsAFaultOfTheWholeDocument) {
     DataFault fault{"gone.json"};
     EXPECT_FALSE(LoadDataFile("/nonexistent/gone.json", fault));

@@ -77,6 +77,8 @@ TEST(SimCli, BadInputExitsWithStatusTwoAndOneMessage) {
         {"index outside the table", "evaluate " + Machine() + " --board 0,1,2,3,4,5,6,7,0,1,2,3,4,5,12"},
         {"cell not a number", "evaluate " + Machine() + " --board 0,1,2,3,4,5,x,7,0,1,2,3,4,5,6"},
         {"empty cell", "evaluate " + Machine() + " --board 0,1,,3,4,5,6,7,0,1,2,3,4,5,6"},
+        {"minus zero cell", "evaluate " + Machine() + " --board 0,1,-0,3,4,5,6,7,0,1,2,3,4,5,6"},
+        {"leading zero cell", "evaluate " + Machine() + " --board 0,1,02,3,4,5,6,7,0,1,2,3,4,5,6"},
         {"bet step out of range", "evaluate " + Machine() + board + " --bet-step 3"},
         {"no lines", "evaluate " + Machine() + board + " --lines 0"},
         {"too many lines", "exact " + Machine() + " --lines 4"},
