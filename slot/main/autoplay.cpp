@@ -29,6 +29,8 @@ constexpr double kSettleTime = 1.5;
 constexpr double kStallTime = 120;
 // without a machine in the scene for this long the run gives up
 constexpr double kNoMachineTime = 20;
+// a game the machine left for plays this long at most before the run gives up on it
+constexpr double kGameSceneTime = 180;
 
 // Answer buttons, most wanted first.
 constexpr std::array<std::string_view, 16> kAnswers{
@@ -59,7 +61,11 @@ public:
         OlvarSlots* m = engine_.FindObjectOfType<OlvarSlots>();
         UserData* p = m && m->userData ? m->userData.Get() : nullptr;
         if (!m || !p || !m->HasStarted()) {
-            if (now - lastProgress_ > kNoMachineTime) Finish(p, "no slot machine to play");
+            // a scene on the way to the machine or back to it: its way on is pressed
+            if (now - lastPress_ >= kAnswerPause && PressWayOn()) return;
+            // a bonus game the machine opened plays on its own (its scene's autoplay) for a while
+            const double limit = sawMachine_ ? kGameSceneTime : kNoMachineTime;
+            if (now - lastProgress_ > limit) Finish(p, "no slot machine to play");
             return;
         }
         if (!started_) {
@@ -69,6 +75,7 @@ public:
             ledgerAtStart_ = p->Ledger();
             lastProgress_ = now;
         }
+        sawMachine_ = true;
         Track(*m, *p, now);
 
         const bool busy = ReelsMoving(*m) || m->spinning || p->scattersLeft > 0 || p->scatterSpinning ||
@@ -193,6 +200,21 @@ private:
         lastProgress_ = engine_.time.time;
     }
 
+    // In a scene without the machine: the button that leads on ("Continue" on the way in,
+    // "Leave" out of a game's stand-in). False when there is none.
+    bool PressWayOn() {
+        for (UIButton* button : engine_.FindObjectsOfType<UIButton>()) {
+            const std::string_view name = button->gameObject().name;
+            if (!button->interactable || !button->gameObject().IsActiveInHierarchy()) continue;
+            if (name != "Continue" && name != "Leave") continue;
+            const Rect r = button->ScreenRect();
+            Press({r.x + r.width / 2, float(engine_.screen.height) - (r.y + r.height / 2)});
+            lastProgress_ = engine_.time.time;
+            return true;
+        }
+        return false;
+    }
+
     void Press(Vec2 point) {
         pointer_.Press(engine_, point);
         lastPress_ = engine_.time.time;
@@ -200,6 +222,9 @@ private:
 
     void Finish(UserData* p, std::string why) {
         finished_ = true;
+        // away from the machine the profile is found by its tag
+        if (!p)
+            if (GameObject* player = engine_.FindWithTag("Player")) p = player->GetComponent<UserData>();
         // Bets, wins and grants as the profile counted them where they were taken and paid.
         if (p) {
             const CoinLedger& now = p->Ledger();
@@ -220,6 +245,8 @@ private:
     CoinLedger ledgerAtStart_;
     double lastPress_ = -1e9, lastProgress_ = 0, restSince_ = 0;
     AutoplayPointer pointer_;
+    // the machine has been played: a scene without it is a game it left for
+    bool sawMachine_ = false;
 };
 
 }  // namespace

@@ -100,7 +100,8 @@ TEST(Program, OptionErrorsAreOneMessageAndExitStatusTwo) {
         EXPECT_EQ(r.status, 2) << c.args << ": " << r.err;
         EXPECT_EQ(r.err.rfind("sundral: ", 0), 0u) << c.args << ": " << r.err;
         EXPECT_NE(r.err.find(c.says), std::string::npos) << c.args << ": " << r.err;
-        EXPECT_LE(r.err.size(), 200u) << c.args << ": " << r.err;
+        // one line; the unknown scene's lists every scene the program has
+        EXPECT_LE(r.err.size(), 400u) << c.args << ": " << r.err;
     }
     const ProgramRun unknown = Program("--scene Nowhere --data-dir '" + folder.Path().string() + "'", folder / "e.txt");
     EXPECT_NE(unknown.err.find("Plumtide"), std::string::npos) << "the known scenes are listed: " << unknown.err;
@@ -115,11 +116,11 @@ TEST(Program, TheConsoleGetsWarningsAndErrorsAndVerboseAddsTheRest) {
     for (std::string line; std::getline(lines, line);)
         EXPECT_TRUE(line.rfind("warning: ", 0) == 0 || line.rfind("error: ", 0) == 0) << "on the console: " << line;
     const std::string log = ReadFile(folder / "sundral.log");
-    EXPECT_NE(log.find("awake"), std::string::npos) << "the log file keeps every line";
+    EXPECT_NE(log.find("SCENE: loaded \"Startup\""), std::string::npos) << "the log file keeps every line";
 
     const ProgramRun verbose = Program(dir + " --verbose", folder / "verbose.txt");
     ASSERT_EQ(verbose.status, 0) << verbose.err;
-    EXPECT_NE(verbose.err.find("awake"), std::string::npos) << verbose.err;
+    EXPECT_NE(verbose.err.find("SCENE: loaded"), std::string::npos) << verbose.err;
 }
 
 TEST(Program, ASecondGameOnAFolderInUseIsRefusedAndAReleasedLockNeverBlocks) {
@@ -142,7 +143,7 @@ TEST(Program, SigtermEndsAHeadlessRunWithTheQuitSave) {
     TempFolder folder;
     const std::string dataDir = folder.Path().string();
     const std::string logFile = (folder / "stderr.txt").string();
-    std::vector<std::string> args{SUNDRAL_PROGRAM_PATH, "--headless", "--autoplay", "100000", "--data-dir", dataDir};
+    std::vector<std::string> args{SUNDRAL_PROGRAM_PATH, "--headless", "--scene", "Plumtide", "--autoplay", "100000", "--data-dir", dataDir};
     std::vector<char*> argv;
     for (auto& a : args) argv.push_back(a.data());
     argv.push_back(nullptr);
