@@ -21,6 +21,8 @@
 #include "core/http.h"
 #include "core/number_text.h"
 #include "core/random.h"
+#include "services/answer_fields.h"
+#include "services/leaderboard/leaderboard_client.h"
 #include "services/service_settings.h"
 #include "slot/rules/cascade_config.h"
 #include "slot/rules/evaluation.h"
@@ -319,6 +321,30 @@ void SimBoardTarget(const uint8_t* data, size_t size) {
     Check(written == text, "sim_board", "a board accepted in a second spelling");
 }
 
+// The "|"-split answers of the outside services (ad settings, country check, leaderboard).
+void AnswerFieldsTarget(const uint8_t* data, size_t size) {
+    const std::string_view text = Text(data, size);
+    const std::vector<std::string> fields = SplitFields(text);
+    std::string joined;
+    for (size_t i = 0; i < fields.size(); ++i) joined += (i ? "|" : "") + fields[i];
+    Check(joined == text, "answer_fields", "the fields joined again are not the answer");
+    const std::string logged = LoggableText(text);
+    // 200 bytes at most, each control character shown as four ("\\xNN"), then "..."
+    Check(logged.size() <= 200 * 4 + 3, "answer_fields", "a log line past its bound");
+    Check(std::none_of(logged.begin(), logged.end(), [](char c) { return static_cast<unsigned char>(c) < 0x20; }),
+          "answer_fields", "a control character reached the log line");
+}
+
+void LeaderboardRowsTarget(const uint8_t* data, size_t size) {
+    const std::string_view text = Text(data, size);
+    const auto rows = LeaderBoardClient::ParseBoard(text);
+    Check(rows.size() <= size_t(std::count(text.begin(), text.end(), '\n')) + 1, "leaderboard_rows",
+          "more rows than lines");
+    for (const auto& row : rows)
+        Check(row.playerName.find('\n') == std::string::npos && row.playerName.find('|') == std::string::npos,
+              "leaderboard_rows", "a name holding a separator");
+}
+
 constexpr FuzzTarget kTargets[] = {
     {"machine_config", MachineConfigTarget},
     {"cascade_config", CascadeConfigTarget},
@@ -335,6 +361,8 @@ constexpr FuzzTarget kTargets[] = {
     {"url_encode", UrlEncodeTarget},
     {"dice_roll", DiceRollTarget},
     {"sim_board", SimBoardTarget},
+    {"answer_fields", AnswerFieldsTarget},
+    {"leaderboard_rows", LeaderboardRowsTarget},
 };
 
 }  // namespace
