@@ -235,7 +235,7 @@ int main(int argc, char** argv) {
     Options options;
     CLI::App app{"Sundral Slots - a play-coins casino game"};
     app.set_version_flag("--version", std::string("sundral ") + SUNDRAL_VERSION);
-    app.add_option("--scene", options.scene, "scene to start in")->capture_default_str();
+    auto* sceneOption = app.add_option("--scene", options.scene, "scene to start in")->capture_default_str();
     app.add_option("--data-dir", options.dataDir, "folder of the saved game and the log");
     bool windowedFlag = false;
     auto* windowed = app.add_flag("--windowed", windowedFlag, "play in a window (the default)");
@@ -267,6 +267,9 @@ int main(int argc, char** argv) {
     app.add_flag("--verbose", options.verbose, "print every log line on stderr, not only warnings and errors");
     app.add_option("--journal", options.journal, "append a line to FILE for every spin accepted and settled and every credit");
     if (auto rc = ParseCommandLine(app, argc, argv)) return *rc;
+    // autoplay plays a slot machine: without a scene named it starts at the main one, past the
+    // start-up and the consent screen (which only a player answers)
+    if (options.autoplay > 0 && sceneOption->count() == 0) options.scene = std::string(scenes::kPlumtide);
 
     std::filesystem::path dataDir = ResolveDataDir(options.dataDir, kAppFolderName);
     EngineConfig config;
