@@ -375,10 +375,12 @@ bool Engine::RunSceneLoad() {
     // behaviours wake only once the builder has returned and the old scene has gone.
     std::unique_ptr<Scene> old = std::exchange(scene_, std::make_unique<Scene>(*this, name));
     const size_t firstAwake = awakeQueue_.size();
+    bool built = false;
     std::string failure;
     ++constructionDepth_;
     try {
         (*builder)(*scene_);
+        built = true;
     } catch (const std::exception& e) {
         failure = e.what();
     } catch (...) {
@@ -386,8 +388,9 @@ bool Engine::RunSceneLoad() {
     }
     --constructionDepth_;
 
-    if (!failure.empty()) {
-        // The half-built scene goes before anything in it woke; the old one runs on.
+    if (!built) {
+        // The half-built scene goes before its behaviours woke (copies the builder made with
+        // Instantiate are awake already and get their OnDestroy); the old one runs on.
         std::unique_ptr<Scene> broken = std::exchange(scene_, std::move(old));
         UnloadScene(*broken);
         awakeQueue_.erase(awakeQueue_.begin() + long(std::min(firstAwake, awakeQueue_.size())), awakeQueue_.end());

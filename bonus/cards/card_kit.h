@@ -31,9 +31,6 @@ CardKit AddCardKit(Scene& scene, const CardAtlasData& data);
 // `definition`, built at once.
 Card& MakeCard(Scene& scene, GameObject* parent, std::shared_ptr<const CardDef> definition, std::string name = "Card");
 
-// The aspect every portrait scene fixes on its camera (600 : 1024).
-inline constexpr float kPortraitAspect = 0.5859375f;
-
 // "Main Camera" (tagged "MainCamera") at `position`, looking along +z with x right and y up: the
 // cards' own frame, so their faces read the right way round. Perspective unless asked otherwise.
 Camera& AddMainCamera(Scene& scene, Vec3 position, float fieldOfView = 60, bool perspective = true);

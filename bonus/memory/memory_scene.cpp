@@ -104,10 +104,10 @@ void BuildPrizeList(Scene& scene, Resources& res, const MemoryConfig& config) {
     GameObject* root = scene.Find(kMemoryUiRootName);
     if (!root) return;
     UiKit kit(scene, res, MemoryLook());
-    GameObject& list = scene.CreateObject("Prizes", root);
-    list.AddComponent<UIImage>().rect = {301, 106, 144, 602};
-    list.GetComponent<UIImage>()->color = Color::Clear();
-    list.GetComponent<UIImage>()->raycastTarget = false;
+    // an invisible box the column is laid out in
+    UIImage& column = kit.Fill(*root, "Prizes", {301, 106, 144, 602}, Color::Clear());
+    column.raycastTarget = false;
+    GameObject& list = column.gameObject();
     kit.Text(list, "Caption", {0, 6, 144, 24}, "PRIZES", {.size = 16, .color = kCream});
     const float row = 570.0f / float(kMaxMemoryKinds);
     for (size_t i = 0; i < config.cards.size(); ++i) {

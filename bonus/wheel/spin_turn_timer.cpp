@@ -10,10 +10,7 @@
 
 namespace sundral {
 
-DateTime SpinTurnTimer::Now() {
-    if (const auto& clock = engine().services.clock) return clock->NowLocal();
-    return SystemClock().NowLocal();
-}
+DateTime SpinTurnTimer::Now() { return engine().services.clock->NowLocal(); }
 
 DateTime SpinTurnTimer::StampFromStore(bool hasKey, std::string_view text, DateTime now) {
     if (!hasKey) return now;
@@ -26,9 +23,9 @@ std::string SpinTurnTimer::CountdownText(TimeSpan remaining) {
 }
 
 void SpinTurnTimer::OnEnable() {
-    Prefs* prefs = engine().services.prefs.get();
-    const bool hasKey = prefs && prefs->HasKey(TIMER_KEY);
-    timeStamp = StampFromStore(hasKey, hasKey ? prefs->GetString(TIMER_KEY) : std::string(), Now());
+    const Prefs& prefs = *engine().services.prefs;
+    const bool hasKey = prefs.HasKey(TIMER_KEY);
+    timeStamp = StampFromStore(hasKey, hasKey ? prefs.GetString(TIMER_KEY) : std::string(), Now());
 }
 
 void SpinTurnTimer::Update(float) {
@@ -45,10 +42,9 @@ void SpinTurnTimer::ActivateFreeSpin() {
 
 void SpinTurnTimer::OnApplicationPause(bool paused) {
     if (!paused) return;
-    Prefs* prefs = engine().services.prefs.get();
-    if (!prefs) return;
-    prefs->SetString(TIMER_KEY, GeneralDateTimeText(timeStamp));
-    prefs->Save();
+    Prefs& prefs = *engine().services.prefs;
+    prefs.SetString(TIMER_KEY, GeneralDateTimeText(timeStamp));
+    prefs.Save();
 }
 
 }  // namespace sundral

@@ -6,6 +6,7 @@
 
 #include "core/behaviour.h"
 #include "core/date_time.h"
+#include "profile/pref_keys.h"
 
 namespace sundral {
 
@@ -19,7 +20,8 @@ public:
     // the moment from which the wait is counted (local time)
     DateTime timeStamp;
     static constexpr TimeSpan nextFreeTurn = TimeSpan::FromMinutes(30);
-    static constexpr std::string_view TIMER_KEY = "TIMER_KEY";
+    // the stamp's preference key (profile/pref_keys.h)
+    static constexpr std::string_view TIMER_KEY = prefkeys::kWheelTimerKey;
 
     // each time it is shown: the stamp from the store
     void OnEnable() override;

@@ -69,8 +69,8 @@ void UIManager::SetCoins(int value) {
 void UIManager::Awake() {
     wheelScore = std::make_unique<WheelScore>(engine().runState);
     // 1. The wheel balance.
-    Prefs* prefs = engine().services.prefs.get();
-    SetCoins(prefs && prefs->HasKey(COINS_COUNT) ? prefs->GetInt(COINS_COUNT) : kStartCoins);
+    Prefs& prefs = *engine().services.prefs;
+    SetCoins(prefs.HasKey(COINS_COUNT) ? prefs.GetInt(COINS_COUNT) : kStartCoins);
     // 2. The skin lists, in file-name order.
     Resources& res = engine().Module<Resources>();
     chunkSp = LoadSkins(res, kChunkSkins, kChunkPivot);
@@ -125,10 +125,9 @@ void UIManager::SetTurnType() {
 
 void UIManager::OnApplicationPause(bool paused) {
     if (!paused) return;
-    if (Prefs* prefs = engine().services.prefs.get()) {
-        prefs->SetInt(COINS_COUNT, Coins());
-        prefs->Save();
-    }
+    Prefs& prefs = *engine().services.prefs;
+    prefs.SetInt(COINS_COUNT, Coins());
+    prefs.Save();
 }
 
 void UIManager::OnClickFreeSpin() {

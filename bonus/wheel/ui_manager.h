@@ -10,6 +10,7 @@
 #include "bonus/wheel/wheel_setup.h"
 #include "core/behaviour.h"
 #include "profile/carriers.h"
+#include "profile/pref_keys.h"
 
 namespace sundral {
 
@@ -45,7 +46,8 @@ public:
     std::vector<std::shared_ptr<Sprite>> circleBorderSp;
     std::vector<std::shared_ptr<Sprite>> arrowSp;
 
-    static constexpr std::string_view COINS_COUNT = "COINS_COUNT";
+    // the wheel balance's preference key (profile/pref_keys.h)
+    static constexpr std::string_view COINS_COUNT = prefkeys::kWheelCoinsCount;
     // the wheel balance when the store has none
     static constexpr int kStartCoins = 3000;
     // resource folders of the skin lists, below the asset roots

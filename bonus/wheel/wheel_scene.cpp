@@ -134,7 +134,7 @@ void BuildWheelScene(Scene& scene) {
     auto& camera = cameraObject.AddComponent<Camera>();
     camera.orthographic = true;
     camera.orthographicSize = 5.12f;
-    camera.aspect = 0.5859375f;
+    camera.aspect = kPortraitAspect;
     camera.backgroundColor = {0.07f, 0.02f, 0.16f, 1};
 
     GameObject& backdrop = scene.CreateObject("Background");

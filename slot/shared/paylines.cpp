@@ -5,6 +5,7 @@
 #include <cmath>
 #include <string>
 
+#include "core/assert.h"
 #include "core/camera.h"
 #include "core/engine.h"
 #include "core/gui.h"
@@ -62,7 +63,9 @@ std::vector<Ref<GameObject>> FindLineDrawings(Scene& scene, std::span<const Line
 
 Vec3 LineAnchor(const LineAnchors& anchors, const LineInfo& line, int k) {
     const int reel = std::clamp(k, 0, kReelCount - 1);
-    return anchors[size_t(std::clamp(line.lineNumbers[size_t(reel)], 0, kFaceCount - 1))];
+    // a line's face positions are made from its rows (LineFacePositions): one outside the
+    // window is a fault of the code, not of the machine's file
+    return TableAt(anchors, size_t(line.lineNumbers[size_t(reel)]));
 }
 
 void PreparePayline(GameObject& drawing, LineInfo& line, const std::string& shader) {

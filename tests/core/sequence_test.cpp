@@ -1,6 +1,7 @@
 // Timed sequences: when waits resume, nesting, stopping and destruction mid-wait.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <stdexcept>
 
 #include "tests/core/probe.h"
@@ -231,21 +232,24 @@ protected:
 TEST_F(SequenceFailureTest, EachFailureIsLoggedOnceWithItsOwnerAndEndsOnlyItsSequence) {
     struct Case {
         const char* name;
-        Sequence (Failing::*start)();
+        std::function<Sequence(Failing&)> start;
         const char* line;
     };
     const Case cases[] = {
-        {"body", &Failing::ThrowsInBody, "ENGINE: Failing on machine failed in sequence: body broke"},
-        {"Until", &Failing::ThrowsInPredicate, "ENGINE: Failing on machine failed in Until predicate: predicate broke"},
-        {"polled", &Failing::ThrowsInPoll, "ENGINE: Failing on machine failed in polled wait: late poll broke"},
-        {"nested", &Failing::LetsANestedFailurePass, "ENGINE: Failing on machine failed in sequence: body broke"},
+        {"body", [](Failing& f) { return f.ThrowsInBody(); }, "ENGINE: Failing on machine failed in sequence: body broke"},
+        {"Until", [](Failing& f) { return f.ThrowsInPredicate(); },
+         "ENGINE: Failing on machine failed in Until predicate: predicate broke"},
+        {"polled", [](Failing& f) { return f.ThrowsInPoll(); },
+         "ENGINE: Failing on machine failed in polled wait: late poll broke"},
+        {"nested", [](Failing& f) { return f.LetsANestedFailurePass(); },
+         "ENGINE: Failing on machine failed in sequence: body broke"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         h.log().Clear();
         failing->polls = 0;
         const size_t running = h.engine().SequenceCount();
-        failing->StartSequence((failing->*c.start)());
+        failing->StartSequence(c.start(*failing));
         h.Step(4);
         EXPECT_EQ(h.log().Count(c.line), 1u);
         EXPECT_EQ(h.log().ErrorCount(), 1u) << "said once";
