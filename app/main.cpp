@@ -35,6 +35,7 @@
 #include "profile/coin_journal.h"
 #include "flow/scene_names.h"
 #include "slot/cascade/cascade_autoplay.h"
+#include "flow/scene_check.h"
 #include "slot/main/autoplay.h"
 #include "slot/main/panels.h"
 
@@ -287,6 +288,7 @@ int main(int argc, char** argv) {
     if (!lockError.empty()) engine.log.Warning("SAVE: " + lockError);
     if (options.journal && !engine.runState.Get<CoinJournal>().Open(*options.journal, engine.log)) return 1;
     RegisterScenes(engine.scenes);
+    WarnAboutMissingScenes(engine.scenes, engine.log);
     if (!engine.scenes.Find(options.scene)) {
         std::string names;
         for (const std::string& name : engine.scenes.Names()) names += (names.empty() ? "" : ", ") + name;

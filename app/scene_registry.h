@@ -10,7 +10,7 @@ namespace sundral {
 class SceneRegistry;
 
 // the scene the program starts in when no --scene is given
-inline constexpr std::string_view kDefaultScene = scenes::kPlumtide;
+inline constexpr std::string_view kDefaultScene = scenes::kStartUp;
 
 void RegisterScenes(SceneRegistry& registry);
 

@@ -398,6 +398,8 @@ bool Engine::RunSceneLoad() {
     old.reset();
     physicsAccumulator_ = 0;
     pointerTarget_.Reset();
+    // one line per load, so the path of a run can be read back from its log
+    log.Info("SCENE: loaded \"" + name + "\"");
     if (constructionDepth_ == 0) FlushAwakes();
     return true;
 }

@@ -59,6 +59,8 @@ public:
         OlvarSlots* m = engine_.FindObjectOfType<OlvarSlots>();
         UserData* p = m && m->userData ? m->userData.Get() : nullptr;
         if (!m || !p || !m->HasStarted()) {
+            // a scene on the way to the machine or back to it: its way on is pressed
+            if (now - lastPress_ >= kAnswerPause && PressWayOn()) return;
             if (now - lastProgress_ > kNoMachineTime) Finish(p, "no slot machine to play");
             return;
         }
@@ -68,6 +70,13 @@ public:
             lastCoins_ = p->coins;
             ledgerAtStart_ = p->Ledger();
             lastProgress_ = now;
+        }
+        // A machine that has just come back from another scene credited what that scene carried:
+        // it is in its TotalWin before any spin, and counts as won.
+        if (m != machine_.Get()) {
+            if (sawMachine_) summary_.totalWin += m->totalPayout;
+            sawMachine_ = true;
+            machine_ = *m;
         }
         Track(*m, *p, now);
 
@@ -193,6 +202,21 @@ private:
         lastProgress_ = engine_.time.time;
     }
 
+    // In a scene without the machine: the button that leads on ("Continue" on the way in,
+    // "Leave" out of a game's stand-in). False when there is none.
+    bool PressWayOn() {
+        for (UIButton* button : engine_.FindObjectsOfType<UIButton>()) {
+            const std::string_view name = button->gameObject().name;
+            if (!button->interactable || !button->gameObject().IsActiveInHierarchy()) continue;
+            if (name != "Continue" && name != "Leave") continue;
+            const Rect r = button->ScreenRect();
+            Press({r.x + r.width / 2, float(engine_.screen.height) - (r.y + r.height / 2)});
+            lastProgress_ = engine_.time.time;
+            return true;
+        }
+        return false;
+    }
+
     void Press(Vec2 point) {
         pointer_.Press(engine_, point);
         lastPress_ = engine_.time.time;
@@ -220,6 +244,9 @@ private:
     CoinLedger ledgerAtStart_;
     double lastPress_ = -1e9, lastProgress_ = 0, restSince_ = 0;
     AutoplayPointer pointer_;
+    // the machine seen last; a new one is a return from another scene
+    Ref<OlvarSlots> machine_;
+    bool sawMachine_ = false;
 };
 
 }  // namespace

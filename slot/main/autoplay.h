@@ -22,7 +22,10 @@ class Engine;
 //     "quitboostpanel", "No", or any name holding "Answer");
 //   - during the pick bonus, a random shown object tagged "Item" (a chest), through the bonus
 //     camera.
-// It never presses "Yes" (quit), a store or privacy link, or a button that leaves the scene.
+// It never presses "Yes" (quit), a store or privacy link, or a button that leaves the machine's
+// scene. In a scene without the machine (the way in, a bonus game's stand-in) it presses the UI
+// button that leads on, "Continue" or "Leave"; what a game carried back to the machine counts as
+// won. It takes no double-up offer.
 // A run with no progress for two minutes of game time, or too poor for the next spin, ends early.
 void StartAutoplay(Engine& engine, AutoplayOptions options);
 

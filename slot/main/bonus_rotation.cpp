@@ -1,6 +1,6 @@
 // OlvarSlots' bonus rotation: every trigger advances it and starts the game in turn (the pick
-// bonus here, four external games in scenes of their own); and the double-up button's offer,
-// which blinks until the next spin.
+// bonus here, four external games in scenes of their own, launched in scene_exits.cpp); and the
+// double-up button's offer, which blinks until the next spin.
 #include "slot/main/olvar_slots.h"
 
 #include "core/sprite.h"
@@ -52,34 +52,6 @@ void OlvarSlots::CallBonus() {
         case kHorseRace: StartSequence(HorceRace()); break;
         default: break;
     }
-}
-
-// The four launches below are filled in with their games. A launch leaves the scene, and the
-// machine that comes back is a fresh one with no trigger pending; until a game exists the
-// trigger is dropped here in the same way, so free spins waiting on it go on.
-
-// The wheel-of-fortune game fills this in with its launch.
-Sequence OlvarSlots::Wheel() {
-    tempBonusState = 0;
-    co_return;
-}
-
-// The memory game fills this in with its launch.
-Sequence OlvarSlots::Memory() {
-    tempBonusState = 0;
-    co_return;
-}
-
-// The dice game fills this in with its launch.
-Sequence OlvarSlots::Dice() {
-    tempBonusState = 0;
-    co_return;
-}
-
-// The horse race fills this in with its launch.
-Sequence OlvarSlots::HorceRace() {
-    tempBonusState = 0;
-    co_return;
 }
 
 // ---------------------------------------------------------------------------------------------

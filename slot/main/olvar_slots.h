@@ -451,6 +451,9 @@ protected:
     void AwardFreeSpins();
     // Ends a free-spin series at a spin that leaves no free spins (credits the series total).
     void EndFreeSpinSeries();
+    // The announcement of any bonus game: the machine's own sound stopped, the announcement
+    // sound, the bonus word placed and its clip "ShowBonusWord" (pick_bonus.cpp).
+    void AnnounceBonusGame();
 
     // -- Assets named by the tables
     // A symbol's picture, or a blank one of the symbols' size (no texture: drawn invisible).

@@ -89,6 +89,27 @@ void OlvarSlots::BonusSpinWin() {
 // Opening the game
 // ---------------------------------------------------------------------------------------------
 
+// The announcement of any bonus game, here or in a scene of its own: the machine's own sound
+// stopped, the announcement sound, the bonus word placed and its clip "ShowBonusWord".
+void OlvarSlots::AnnounceBonusGame() {
+    if (auto* own = gameObject().GetComponent<AudioSource>(); own && own->isPlaying()) own->Stop();
+    if (audioInfo.size() > SoundSlot(MachineSound::BonusAnnounced) && specialAudio)
+        if (auto clip = SoundClip(SoundSlot(MachineSound::BonusAnnounced))) specialAudio->PlayOneShot(clip);
+    if (bonusInfo.bonusText) {
+        // Scatters on the same spin show their banner over the window: the word then stands
+        // above the window, so the two never overlap.
+        if (reelInfo.size() == size_t(kReelCount) && !reelInfo[2].slotOrder.empty() && reelInfo[2].slotOrder.back().sprite) {
+            const Vec3 top = reelInfo[2].slotOrder.back().sprite->transform.position();
+            const bool banner = bigFreeSpins && bigFreeSpins->IsActiveSelf();
+            Vec3 p = bonusInfo.bonusText->transform.position();
+            p.x = top.x;
+            p.y = banner ? top.y + reelInfo[2].slotOrder.back().size.y * 1.25f : top.y - reelInfo[2].slotOrder.back().size.y;
+            bonusInfo.bonusText->transform.SetPosition(p);
+        }
+        if (auto* clips = bonusInfo.bonusText->GetComponent<Animation>()) clips->Play("ShowBonusWord");
+    }
+}
+
 Sequence OlvarSlots::BonusFade() {
     if (!userData) co_return;
     // 1. The announcement.
@@ -106,22 +127,7 @@ Sequence OlvarSlots::BonusFade() {
     bonusWinnings = resumed ? resumed->won : 0.0;
     // the game is stored from its announcement on (with the end of the spin that won it)
     StorePickBonus();
-    if (auto* own = gameObject().GetComponent<AudioSource>(); own && own->isPlaying()) own->Stop();
-    if (audioInfo.size() > SoundSlot(MachineSound::BonusAnnounced) && specialAudio)
-        if (auto clip = SoundClip(SoundSlot(MachineSound::BonusAnnounced))) specialAudio->PlayOneShot(clip);
-    if (bonusInfo.bonusText) {
-        // Scatters on the same spin show their banner over the window: the word then stands
-        // above the window, so the two never overlap.
-        if (reelInfo.size() == size_t(kReelCount) && !reelInfo[2].slotOrder.empty() && reelInfo[2].slotOrder.back().sprite) {
-            const Vec3 top = reelInfo[2].slotOrder.back().sprite->transform.position();
-            const bool banner = bigFreeSpins && bigFreeSpins->IsActiveSelf();
-            Vec3 p = bonusInfo.bonusText->transform.position();
-            p.x = top.x;
-            p.y = banner ? top.y + reelInfo[2].slotOrder.back().size.y * 1.25f : top.y - reelInfo[2].slotOrder.back().size.y;
-            bonusInfo.bonusText->transform.SetPosition(p);
-        }
-        if (auto* clips = bonusInfo.bonusText->GetComponent<Animation>()) clips->Play("ShowBonusWord");
-    }
+    AnnounceBonusGame();
     co_await sundral::Wait(kAnnounceSeconds);
 
     // 2. The slot view goes, the chests come.

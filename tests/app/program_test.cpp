@@ -115,11 +115,11 @@ TEST(Program, TheConsoleGetsWarningsAndErrorsAndVerboseAddsTheRest) {
     for (std::string line; std::getline(lines, line);)
         EXPECT_TRUE(line.rfind("warning: ", 0) == 0 || line.rfind("error: ", 0) == 0) << "on the console: " << line;
     const std::string log = ReadFile(folder / "sundral.log");
-    EXPECT_NE(log.find("awake"), std::string::npos) << "the log file keeps every line";
+    EXPECT_NE(log.find("SCENE: loaded \"Startup\""), std::string::npos) << "the log file keeps every line";
 
     const ProgramRun verbose = Program(dir + " --verbose", folder / "verbose.txt");
     ASSERT_EQ(verbose.status, 0) << verbose.err;
-    EXPECT_NE(verbose.err.find("awake"), std::string::npos) << verbose.err;
+    EXPECT_NE(verbose.err.find("SCENE: loaded"), std::string::npos) << verbose.err;
 }
 
 TEST(Program, ASecondGameOnAFolderInUseIsRefusedAndAReleasedLockNeverBlocks) {
