@@ -34,7 +34,7 @@ TEST(BonusPlaceholders, LeavingPutsWhatTheUnplayedGameWouldInItsCarrierAndLoadsT
         ASSERT_TRUE(w.h.LoadScene(scene));
         w.h.Step();
         EXPECT_NE(w.h.Find("Title"), nullptr);
-        ASSERT_TRUE(w.ClickButton("Leave"));
+        ASSERT_TRUE(test::ClickObject(w.h, "Leave"));
         EXPECT_EQ(w.SceneName(), "Plumtide");
         EXPECT_FLOAT_EQ(WheelScore(run).getCoins(), c.wheel);
         EXPECT_FLOAT_EQ(MemoryScore(run).getCoins(), c.memory);

@@ -9,13 +9,13 @@
 
 #include "core/engine.h"
 #include "core/prefs.h"
-#include "core/ui.h"
 #include "flow/bonus_placeholders.h"
 #include "flow/lobby_scene.h"
 #include "flow/scene_names.h"
 #include "flow/startup.h"
 #include "flow/tessaro_demo.h"
 #include "platform/sqlite/sqlite_prefs.h"
+#include "tests/support/press_object.h"
 #include "tests/support/scene_harness.h"
 
 namespace sundral::test {
@@ -36,17 +36,6 @@ public:
     }
 
     std::string_view SceneName() { return h.engine().scene().name(); }
-
-    // Clicks the shown UI button whose object has this name, at its centre; false when none.
-    bool ClickButton(std::string_view name) {
-        for (UIButton* button : h.engine().FindObjectsOfType<UIButton>())
-            if (button->gameObject().name == name && button->gameObject().IsActiveInHierarchy()) {
-                const Rect r = button->ScreenRect();
-                h.ClickAt({r.x + r.width / 2, float(h.engine().screen.height) - (r.y + r.height / 2)});
-                return true;
-            }
-        return false;
-    }
 
     SceneHarness h;
     std::shared_ptr<Prefs> prefs;

@@ -1,0 +1,54 @@
+// Autoplay through the machine's exits: it follows the machine into a game's scene, presses that
+// scene's "Leave", and counts what the game carried back as won.
+#include <gtest/gtest.h>
+
+#include <optional>
+
+#include "core/resources.h"
+#include "core/ui_kit.h"
+#include "flow/scene_names.h"
+#include "profile/carriers.h"
+#include "slot/main/autoplay.h"
+#include "tests/slot/main/machine_world.h"
+
+namespace sundral {
+namespace {
+
+TEST(Autoplay, FollowsTheMachineIntoAGamePressesLeaveAndCountsTheCarriedAmountAsWon) {
+    test::MachineWorld w;
+    // a wheel that pays 250 when left
+    w.h.engine().scenes.Register(std::string(scenes::kWheel), [](Scene& scene) {
+        Engine& engine = scene.engine();
+        UiKit kit(scene, engine.Module<Resources>());
+        GameObject& canvas = kit.Canvas("Canvas", 0);
+        kit.Button(canvas, "Leave", {140, 380, 200, 60}, "LEAVE", [&engine] {
+            WheelScore(engine.runState).setCoins(250);
+            engine.LoadScene(DefData::mainScene);
+        });
+    });
+    OlvarSlots& m = w.slots();
+    // plain line play: no symbol starts anything else
+    for (int id : {8, 9}) {
+        m.iconInfo[size_t(id)].iconType = IconType::Normal;
+        m.iconInfo[size_t(id)].xTwo = m.iconInfo[size_t(id)].xThree = 0;
+        m.iconInfo[size_t(id)].xFour = m.iconInfo[size_t(id)].xFive = 0;
+    }
+    w.MakeRich(5000);
+    w.profile().bonusGame = 1;
+    m.tempBonusState = 3;
+    m.CallBonus();
+
+    std::optional<AutoplaySummary> summary;
+    StartAutoplay(w.h.engine(), {.spins = 3, .onFinished = [&](const AutoplaySummary& s) { summary = s; },
+                                 .quitWhenDone = false});
+    ASSERT_TRUE(w.h.StepUntil([&] { return summary.has_value(); }, 60 * 120));
+    EXPECT_EQ(summary->stoppedEarly, "");
+    EXPECT_EQ(summary->spins, 3);
+    EXPECT_TRUE(w.h.log().Contains("SCENE: loaded \"demo\""));
+    EXPECT_GE(summary->totalWin, 250);
+    EXPECT_FLOAT_EQ(summary->granted, 0) << "the wheel's 250 counts as won, not as granted";
+    EXPECT_FLOAT_EQ(summary->finalBalance, summary->startBalance - summary->totalBet + summary->totalWin);
+}
+
+}  // namespace
+}  // namespace sundral
