@@ -92,9 +92,9 @@ void BuildBonusPlaceholder(Scene& scene, PlaceholderGame game) {
                                 kit.look().panelColor);
     plaque.preserveAspect = false;
     kit.Text(plaque.gameObject(), "Title", {20, 96, 360, 60}, std::string(PlaceholderTitle(game)),
-             {.size = 32, .color = kit.look().titleColor});
+             {.size = 26, .color = kit.look().titleColor});
     kit.Text(plaque.gameObject(), "Text", {30, 170, 340, 80}, "This game opens its doors soon.", {.size = 20});
-    kit.Button(plaque.gameObject(), "Leave", {90, 290, 220, 64}, "BACK TO THE REELS", CallByNameOn(script, "Leave"));
+    kit.Button(plaque.gameObject(), "Leave", {60, 290, 280, 64}, "BACK TO THE REELS", CallByNameOn(script, "Leave"), 18);
 }
 
 void RegisterMissingPlaceholders(SceneRegistry& registry) {

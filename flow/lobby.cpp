@@ -43,7 +43,10 @@ int Lobby::StoredLevel() const {
 
 void Lobby::OnGUI() {
     Gui& gui = engine().Module<Gui>();
-    // 1. The skin; everything below is in screen pixels, origin top-left.
+    // 1. The skin; everything below is in screen pixels, origin top-left. The skin in force
+    //    before is put back at the end: the GUI would otherwise keep a pointer to this lobby's
+    //    skin into the next frame, when the lobby may be gone.
+    const GUISkin* previous = gui.skin();
     gui.SetSkin(&menuSkin);
     const float screenWidth = float(engine().screen.width);
     const float stripHeight = buttonSize.y + 2 * kGap;
@@ -81,6 +84,7 @@ void Lobby::OnGUI() {
     if (gui.Button({screenWidth - kNextPageInset, kStripTop, kPageButtonWidth, stripHeight}, ">") &&
         pageNumber < kLastPage)
         pageNumber += 1;
+    gui.SetSkin(previous);
 }
 
 }  // namespace sundral

@@ -167,6 +167,13 @@ TEST(Lobby, WithNoEntriesOnlyThePageButtonsAreDrawn) {
     EXPECT_TRUE(w.DrewText(">"));
 }
 
+TEST(Lobby, LeavesNoPointerToItsSkinInTheGuiForTheFrameAfterIt) {
+    LobbyWorld w({{kPlumtideIcon, "Alpha", 1}});
+    w.h.Step();
+    // the next scene's first GUI call may read the skin before it sets one of its own
+    EXPECT_NE(&w.h.engine().Module<Gui>().CurrentSkin(), &w.lobby->menuSkin);
+}
+
 TEST(Lobby, LogsAwakeAndMakesTheProfileAtItsPositionWhenNoSceneMadeIt) {
     LobbyWorld w({}, {1, 2, 0});
     EXPECT_TRUE(w.h.log().Contains("awake"));
