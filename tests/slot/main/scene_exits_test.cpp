@@ -420,6 +420,24 @@ TEST(FreeBonus, ReadyInTheLobbyAfterThreeHoursItBlinksInTheMachineAndCollectingO
     EXPECT_EQ(button.sprite->GetComponent<SpriteRenderer>()->sprite.get(), kept) << "the blink has ended";
 }
 
+TEST(FreeBonus, BecomingReadyWhileTheMachineRunsStartsTheBlinkThroughTheProfilesMessage) {
+    FreeBonusWorld w;
+    w.h.LoadScene(std::string(scenes::kPlumtide));
+    w.h.Step();
+    machine::ButtonInfo& button = w.slots().buttonInfo[9];
+    EXPECT_FALSE(button.sprite->IsActiveSelf());
+    w.clock->Advance(TimeSpan::FromSeconds(10801));
+    w.h.StepSeconds(5.1);
+    ASSERT_TRUE(w.profile().freeBonusActive);
+    EXPECT_TRUE(button.sprite->IsActiveSelf());
+    std::set<Sprite*> looks;
+    for (int frame = 0; frame < 40; ++frame) {
+        w.h.Step();
+        looks.insert(button.sprite->GetComponent<SpriteRenderer>()->sprite.get());
+    }
+    EXPECT_EQ(looks.size(), 2u);
+}
+
 // ---- Round trips through the stand-ins --------------------------------------------------------
 
 size_t ObjectsIn(const Scene& scene) {
