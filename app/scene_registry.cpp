@@ -7,6 +7,7 @@
 #include "bonus/memory/memory_scene.h"
 #include "bonus/wheel/wheel_scene.h"
 #include "core/scene.h"
+#include "effects/effects_gallery.h"
 #include "examples/showcase.h"
 #include "flow/bonus_placeholders.h"
 #include "flow/consent_screen.h"
@@ -33,6 +34,7 @@ void RegisterScenes(SceneRegistry& registry) {
     registry.Register(std::string(scenes::kCascadeSlots), BuildCascadeSlots);
     registry.Register(std::string(scenes::kConsent), BuildConsentScreen);
     registry.Register(std::string(scenes::kLeaderboard), BuildLeaderBoardScene);
+    registry.Register(std::string(scenes::kEffectsGallery), BuildEffectsGallery);
     // Last: a stand-in for each game the slot machine leaves for that has no scene above.
     RegisterMissingPlaceholders(registry);
 }

@@ -28,7 +28,15 @@ float AnimationClip::length() const {
     float end = 0;
     for (const auto& tr : tracks)
         if (!tr.keys.empty()) end = std::max(end, tr.keys.back().time);
+    if (!events.empty()) end = std::max(end, events.back().time);
     return end;
+}
+
+AnimationClip& AnimationClip::AddEvent(float t, std::string functionName) {
+    auto at = std::upper_bound(events.begin(), events.end(), t,
+                               [](float v, const AnimationEvent& e) { return v < e.time; });
+    events.insert(at, {t, std::move(functionName)});
+    return *this;
 }
 
 AnimationTrack& AnimationClip::Track(AnimatedProperty property, std::string_view path) {
@@ -119,19 +127,62 @@ bool Animation::Play(std::string_view clipName) {
     if (!c) return false;
     playing_ = c;
     time_ = 0;
+    atStart_ = true;
     c->SampleAt(gameObject(), 0);
     return true;
 }
 
 void Animation::Stop() { playing_ = nullptr; }
 
+std::vector<std::string> Animation::EventsPassed(const AnimationClip& clip, float from, float to, bool fromStart) {
+    std::vector<std::pair<float, const AnimationEvent*>> passed;
+    auto within = [&](float at) { return (fromStart ? at >= from : at > from) && at <= to; };
+    const float len = clip.length();
+    const bool repeats = (clip.wrapMode == WrapMode::Loop || clip.wrapMode == WrapMode::PingPong) && len > 0;
+    if (!repeats) {
+        for (const AnimationEvent& e : clip.events)
+            if (within(e.time)) passed.emplace_back(e.time, &e);
+    } else {
+        // a pass is one run through the clip (PingPong: there and back, each event met twice)
+        const bool pingPong = clip.wrapMode == WrapMode::PingPong;
+        const double period = pingPong ? 2.0 * len : double(len);
+        // a huge step over a very short clip calls the events of its last passes only
+        constexpr double kMostPasses = 1000;
+        const double first = std::max(std::floor(double(from) / period), std::floor(double(to) / period) - kMostPasses);
+        for (double k = first; k * period <= double(to); k += 1) {
+            const float start = float(k * period);
+            for (const AnimationEvent& e : clip.events) {
+                if (within(start + e.time)) passed.emplace_back(start + e.time, &e);
+                if (pingPong && e.time > 0 && e.time < len && within(float(start + period - e.time)))
+                    passed.emplace_back(float(start + period - e.time), &e);
+            }
+        }
+    }
+    std::stable_sort(passed.begin(), passed.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::vector<std::string> names;
+    for (const auto& [at, e] : passed) names.push_back(e->functionName);
+    return names;
+}
+
 void Animation::Advance(float dt) {
     if (!playing_) return;
+    AnimationClip& played = *playing_;
+    const float from = time_;
+    const bool fromStart = atStart_;
     time_ += dt * speed;
-    float len = playing_->length();
-    bool ends = playing_->wrapMode == WrapMode::Once && time_ >= len;
-    playing_->SampleAt(gameObject(), playing_->WrapTime(time_));
+    atStart_ = false;
+    float len = played.length();
+    bool ends = played.wrapMode == WrapMode::Once && time_ >= len;
+    played.SampleAt(gameObject(), played.WrapTime(time_));
     if (ends) playing_ = nullptr;
+    if (played.events.empty()) return;
+    // The calls may play another clip, hide this object or destroy it: the names are gathered
+    // first, and each call checks that this player still lives.
+    const Ref<Animation> self(*this);
+    for (const std::string& name : EventsPassed(played, from, time_, fromStart)) {
+        if (!self) return;
+        gameObject().SendMessage(name);
+    }
 }
 
 void Animation::Start() {

@@ -32,15 +32,26 @@ struct AnimationTrack {
     AnimationKey Evaluate(float time) const;
 };
 
+// A named call made when playback passes a time of the clip: the operation of that name is
+// called (calls by name) on the behaviours of the animated object.
+struct AnimationEvent {
+    float time = 0;
+    std::string functionName;
+};
+
 class AnimationClip {
 public:
     explicit AnimationClip(std::string clipName = {}) : name(std::move(clipName)) {}
     std::string name;
     WrapMode wrapMode = WrapMode::Once;
     std::vector<AnimationTrack> tracks;
+    // in ascending time
+    std::vector<AnimationEvent> events;
 
-    // Seconds to the last key of any track.
+    // Seconds to the last key of any track or the last event.
     float length() const;
+    // Adds an event, keeping the events in time order (equal times in the order added).
+    AnimationClip& AddEvent(float time, std::string functionName);
     // Adds a key, keeping the track's keys in time order (the track is made on first use).
     AnimationClip& AddKey(AnimatedProperty property, float time, Vec3 value, std::string_view path = {});
     AnimationClip& AddKey(float time, Color value, std::string_view path = {});
@@ -77,6 +88,8 @@ public:
     float playTime() const { return time_; }
 
     // Advances the playing clip; LateUpdate calls it with the frame time, after every Update.
+    // Every event the playback passed is then called, once per pass of the clip, in the order of
+    // playing time (several in one long frame too); the first advance after Play includes time 0.
     void Advance(float dt);
 
     void Start() override;
@@ -85,8 +98,13 @@ public:
 
 private:
     std::vector<std::shared_ptr<AnimationClip>> clips_;
+    // The names of the events passed in playing time (from, to]; [from, to] when `fromStart`.
+    static std::vector<std::string> EventsPassed(const AnimationClip& clip, float from, float to, bool fromStart);
+
     AnimationClip* playing_ = nullptr;
     float time_ = 0;
+    // no advance since Play: an event at time 0 is still to come
+    bool atStart_ = false;
 };
 
 }  // namespace sundral

@@ -100,7 +100,8 @@ TEST(Program, OptionErrorsAreOneMessageAndExitStatusTwo) {
         EXPECT_EQ(r.status, 2) << c.args << ": " << r.err;
         EXPECT_EQ(r.err.rfind("sundral: ", 0), 0u) << c.args << ": " << r.err;
         EXPECT_NE(r.err.find(c.says), std::string::npos) << c.args << ": " << r.err;
-        EXPECT_LE(r.err.size(), 200u) << c.args << ": " << r.err;
+        // one line; the unknown scene's lists every scene the program has
+        EXPECT_LE(r.err.size(), 400u) << c.args << ": " << r.err;
     }
     const ProgramRun unknown = Program("--scene Nowhere --data-dir '" + folder.Path().string() + "'", folder / "e.txt");
     EXPECT_NE(unknown.err.find("Plumtide"), std::string::npos) << "the known scenes are listed: " << unknown.err;

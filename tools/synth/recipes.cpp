@@ -453,6 +453,16 @@ Samples CascadeExplode() {
     return Finish(m, 0.8);
 }
 
+// A pick-up collected in the effects gallery: a rising three-note chime with a sparkle.
+Samples PickupChime() {
+    Mix m;
+    m.Add(Bell(Note(79), 0.25, 0.45, 2.0, 1.0), 0.0);
+    m.Add(Bell(Note(84), 0.25, 0.45, 2.0, 1.0), 0.06);
+    m.Add(Bell(Note(91), 0.45, 0.4, 2.0, 1.2), 0.12);
+    Sparkles(m, 0.1, 0.5, 6, 0.06, 29);
+    return Finish(m, 0.7);
+}
+
 Samples DiceRoll() {
     Mix m;
     Noise rnd(83);
@@ -706,6 +716,7 @@ constexpr std::array kRecipes = {
     Recipe{"cascade_land", false, CascadeLand},
     Recipe{"cascade_drop", false, CascadeDrop},
     Recipe{"cascade_explode", false, CascadeExplode},
+    Recipe{"pickup_chime", false, PickupChime},
 };
 
 }  // namespace
