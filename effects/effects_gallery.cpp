@@ -128,7 +128,7 @@ void SpawnDestructor(Engine& engine, Vec3 at, bool detach) {
     parent.transform.localPosition = at;
     Picture(parent, res.LoadSprite("sprites/effects/plaque.svg", 200), kExhibitOrder);
     for (int i = 0; i < 3; ++i) {
-        GameObject& gem = parent.CreateChild("Gem " + std::to_string(i));
+        GameObject& gem = parent.CreateChild("Plaque Gem " + std::to_string(i));
         gem.transform.localPosition = {-0.35f + 0.35f * float(i), 0, 0};
         Picture(gem, res.LoadSprite("sprites/effects/gem.svg", 200), kExhibitOrder + 1);
         if (detach) gem.AddComponent<DelayDestroy>().delay = 1.2f;
@@ -270,7 +270,7 @@ void BuildEffectsGallery(Scene& scene) {
         gem.AddComponent<CircleCollider2D>().radius = 0.22f;
         gem.AddComponent<Pickup>();
     };
-    for (int i = 0; i < 3; ++i) addGem("Gem " + std::to_string(i), {0.5f + 0.7f * float(i), kPickupRow, 0});
+    for (int i = 0; i < 3; ++i) addGem("Pickup Gem " + std::to_string(i), {0.5f + 0.7f * float(i), kPickupRow, 0});
     addGem("Gem Under Rock", {2.4f, kPickupRow - 0.55f, 0});
     GameObject& rock = scene.CreateObject("Rock");
     rock.transform.localPosition = {2.55f, kPickupRow - 0.6f, -0.1f};

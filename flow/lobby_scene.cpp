@@ -3,11 +3,16 @@
 #include "flow/lobby_scene.h"
 
 #include "core/engine.h"
+#include "core/light.h"
 #include "core/resources.h"
 #include "core/scene.h"
 #include "core/sprite.h"
+#include "core/text_mesh.h"
 #include "core/ui.h"
 #include "core/ui_kit.h"
+#include "effects/change_sorting_order.h"
+#include "effects/random_look.h"
+#include "effects/strobe_light.h"
 #include "flow/flow_look.h"
 #include "flow/lobby.h"
 #include "flow/lobby_config.h"
@@ -23,6 +28,10 @@ namespace {
 // retained UI.
 enum LobbyOrder : int {
     kLobbyBackgroundOrder = -10,
+    kLobbyDecorationOrder = 0,
+    kLobbyMarqueeOrder = 5,
+    // the sign's plaque; its label is built at 0 and lifted over it by ChangeSortingOrder (16)
+    kLobbySignOrder = 15,
     kLobbyHeadingOrder = 0,
 };
 
@@ -68,6 +77,58 @@ LobbyConfig ReadLobbyData(Engine& engine) {
     return *config;
 }
 
+// The marquee's lamps along the gold lines above and below the strip, twinkling at two rates.
+void BuildMarquee(Scene& scene, Resources& res) {
+    auto lamp = res.LoadSprite("sprites/effects/lamp.svg", 400);
+    constexpr int kLampsPerLine = 15;
+    for (float y : {4.17f, 2.87f})
+        for (int i = 0; i < kLampsPerLine; ++i) {
+            GameObject& o = scene.CreateObject("Marquee Lamp");
+            o.transform.localPosition = {-2.8f + 5.6f * float(i) / float(kLampsPerLine - 1), y, 0};
+            auto& picture = o.AddComponent<SpriteRenderer>();
+            picture.sprite = lamp;
+            picture.sortingOrder = kLobbyMarqueeOrder;
+            auto& light = o.AddComponent<Light>();
+            light.range = 0.22f;
+            light.color = i % 2 ? Color{1, 0.75f, 0.35f, 1} : Color{1, 0.95f, 0.7f, 1};
+            o.AddComponent<StrobeLight>().time = i % 2 ? 0.35f : 0.5f;
+        }
+}
+
+// Lanterns in the hall, each of a colour of the palette picked when the lobby opens; the sign
+// between them with its label lifted over its plaque.
+void BuildHall(Scene& scene, Resources& res) {
+    auto lantern = res.LoadSprite("sprites/effects/lantern.svg", 110);
+    const std::vector<Color> palette{{1, 0.77f, 0.26f, 1}, {0.31f, 0.84f, 0.66f, 1}, {0.88f, 0.47f, 0.42f, 1},
+                                     {0.82f, 0.55f, 1, 1}, {0.66f, 1, 0.96f, 1}};
+    for (int i = 0; i < 6; ++i) {
+        GameObject& o = scene.CreateObject("Lantern");
+        o.transform.localPosition = {-1.9f + 0.76f * float(i), 0.9f - 0.25f * float(i % 2), 0};
+        auto& picture = o.AddComponent<SpriteRenderer>();
+        picture.sprite = lantern;
+        picture.sortingOrder = kLobbyDecorationOrder;
+        auto& look = o.AddComponent<RandomLook>();
+        look.randomcolor = true;
+        look.colors = palette;
+    }
+    GameObject& sign = scene.CreateObject("Lobby Sign");
+    sign.transform.localPosition = {0, -0.9f, 0};
+    auto& plaque = sign.AddComponent<SpriteRenderer>();
+    plaque.sprite = res.LoadSprite("sprites/effects/plaque.svg", 80);
+    plaque.sortingOrder = kLobbySignOrder;
+    GameObject& words = scene.CreateObject("Lobby Sign Label");
+    words.transform.localPosition = {0, -0.9f, -0.1f};
+    auto& label = words.AddComponent<TextMesh>();
+    label.text = "SUNDRAL HALL";
+    label.characterSize = 0.1f;
+    label.fontSize = 24;
+    label.anchor = TextAnchor::MiddleCenter;
+    label.alignment = TextAlignment::Center;
+    label.color = kGold;
+    label.font = "DejaVuSans-Bold";
+    words.AddComponent<ChangeSortingOrder>();
+}
+
 }  // namespace
 
 void BuildLobby(Scene& scene) {
@@ -79,6 +140,9 @@ void BuildLobby(Scene& scene) {
     auto& picture = background.AddComponent<SpriteRenderer>();
     picture.sprite = res.LoadSprite("sprites/flow/lobby_background.svg", kArtPixelsPerUnit);
     picture.sortingOrder = kLobbyBackgroundOrder;
+
+    BuildMarquee(scene, res);
+    BuildHall(scene, res);
 
     UiKit kit(scene, res, FlowLook());
     GameObject& heading = kit.Canvas("LobbyHeading", kLobbyHeadingOrder);

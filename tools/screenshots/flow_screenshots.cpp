@@ -52,7 +52,8 @@ int main(int argc, char** argv) {
     ok = world.Save(*out / "loading.png") && ok;
 
     engine.LoadSceneNow(scenes::kLobby);
-    Frames(engine, 2);
+    // 0.8 s in: the marquee's slower lamps are lit, its faster ones dark
+    Frames(engine, 46);
     if (auto* lobby = engine.FindObjectOfType<Lobby>(); lobby && lobby->slotData.size() > 1) {
         lobby->slotData[1] = {engine.Module<Resources>().LoadTexture("sprites/lobby/Plumtide.svg"), "Plumtide", 5};
         // the second entry's centre: the strip starts at 240 - 125, each entry is 49 px on
