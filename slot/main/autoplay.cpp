@@ -29,6 +29,8 @@ constexpr double kSettleTime = 1.5;
 constexpr double kStallTime = 120;
 // without a machine in the scene for this long the run gives up
 constexpr double kNoMachineTime = 20;
+// a game the machine left for plays this long at most before the run gives up on it
+constexpr double kGameSceneTime = 180;
 
 // Answer buttons, most wanted first.
 constexpr std::array<std::string_view, 16> kAnswers{
@@ -61,7 +63,9 @@ public:
         if (!m || !p || !m->HasStarted()) {
             // a scene on the way to the machine or back to it: its way on is pressed
             if (now - lastPress_ >= kAnswerPause && PressWayOn()) return;
-            if (now - lastProgress_ > kNoMachineTime) Finish(p, "no slot machine to play");
+            // a bonus game the machine opened plays on its own (its scene's autoplay) for a while
+            const double limit = sawMachine_ ? kGameSceneTime : kNoMachineTime;
+            if (now - lastProgress_ > limit) Finish(p, "no slot machine to play");
             return;
         }
         if (!started_) {
@@ -224,6 +228,9 @@ private:
 
     void Finish(UserData* p, std::string why) {
         finished_ = true;
+        // away from the machine the profile is found by its tag
+        if (!p)
+            if (GameObject* player = engine_.FindWithTag("Player")) p = player->GetComponent<UserData>();
         // Bets, wins and grants as the profile counted them where they were taken and paid.
         if (p) {
             const CoinLedger& now = p->Ledger();

@@ -50,5 +50,22 @@ TEST(Autoplay, FollowsTheMachineIntoAGamePressesLeaveAndCountsTheCarriedAmountAs
     EXPECT_FLOAT_EQ(summary->finalBalance, summary->startBalance - summary->totalBet + summary->totalWin);
 }
 
+TEST(Autoplay, ARunThatEndsAwayFromTheMachineReportsTheProfilesBalance) {
+    test::MachineWorld w;
+    w.MakeRich(4321);
+    // a game the machine left for that never lets it come back
+    w.h.engine().scenes.Register("Elsewhere", [](Scene&) {});
+    std::optional<AutoplaySummary> summary;
+    StartAutoplay(w.h.engine(), {.spins = 5, .onFinished = [&](const AutoplaySummary& s) { summary = s; },
+                                 .quitWhenDone = false});
+    w.h.Step(2);
+    w.profile().coins = 5000;
+    w.h.LoadScene("Elsewhere");
+    ASSERT_TRUE(w.h.StepUntil([&] { return summary.has_value(); }, 60 * 200));
+    EXPECT_NE(summary->stoppedEarly, "");
+    EXPECT_FLOAT_EQ(summary->startBalance, 4321);
+    EXPECT_FLOAT_EQ(summary->finalBalance, 5000) << "read from the profile, not taken as the start";
+}
+
 }  // namespace
 }  // namespace sundral
