@@ -80,6 +80,10 @@ struct TripWorld {
     TripWorld() : engine(BenchConfig()) {
         engine.services.prefs = SqlitePrefs::OpenInMemory(engine.log);
         RegisterScenes(engine.scenes);
+        // the stand-ins, also where a game's own scene is registered: a trip is the flow's cost
+        for (PlaceholderGame game : {PlaceholderGame::Wheel, PlaceholderGame::DoubleUp})
+            engine.scenes.Register(std::string(PlaceholderSceneName(game)),
+                                   [game](Scene& scene) { BuildBonusPlaceholder(scene, game); });
         engine.LoadSceneNow(DefData::mainScene);
         engine.Step(kFrame, false);
         UserData& p = *StartedMachine(engine)->userData;
