@@ -75,13 +75,7 @@ public:
             ledgerAtStart_ = p->Ledger();
             lastProgress_ = now;
         }
-        // A machine that has just come back from another scene credited what that scene carried:
-        // it is in its TotalWin before any spin, and counts as won.
-        if (m != machine_.Get()) {
-            if (sawMachine_) summary_.totalWin += m->totalPayout;
-            sawMachine_ = true;
-            machine_ = *m;
-        }
+        sawMachine_ = true;
         Track(*m, *p, now);
 
         const bool busy = ReelsMoving(*m) || m->spinning || p->scattersLeft > 0 || p->scatterSpinning ||
@@ -251,8 +245,7 @@ private:
     CoinLedger ledgerAtStart_;
     double lastPress_ = -1e9, lastProgress_ = 0, restSince_ = 0;
     AutoplayPointer pointer_;
-    // the machine seen last; a new one is a return from another scene
-    Ref<OlvarSlots> machine_;
+    // the machine has been played: a scene without it is a game it left for
     bool sawMachine_ = false;
 };
 

@@ -37,8 +37,6 @@ std::string_view SceneOf(ExternalGame game) {
 // The announcement, then the scene change this long after the launch.
 constexpr float kAnnounceSeconds = 3.1f;
 constexpr float kLeaveSeconds = 4;
-// Sound table entry of the game's start (the announcement's is the pick bonus's too).
-constexpr size_t kStartSound = 4;
 // The collect-bonus button's place in the button table, its blink, and the picks it grants.
 constexpr size_t kCollectBonusButton = 9;
 constexpr float kBlinkSeconds = 0.3f;
@@ -131,8 +129,8 @@ Sequence OlvarSlots::ExternalBonusFade() {
 
     // 2.
     tempBonusState = 0;
-    if (audioInfo.size() > kStartSound && specialAudio)
-        if (auto clip = SoundClip(kStartSound)) specialAudio->PlayOneShot(clip);
+    if (audioInfo.size() > SoundSlot(MachineSound::BonusStarts) && specialAudio)
+        if (auto clip = SoundClip(SoundSlot(MachineSound::BonusStarts))) specialAudio->PlayOneShot(clip);
 }
 
 void OlvarSlots::HideUserData() {
@@ -215,7 +213,9 @@ void OlvarSlots::Double() {
     if (!CanLeaveFor(*this, scenes::kDoubleUp, "the double-up")) return;
     profile.winDoubleBet = false;
     profile.isDoubleWinScene = true;
-    profile.coins -= totalPayout;
+    // the win goes back as the stake, through the profile so its accounts keep it (what the
+    // game leaves comes back as a credit of the return)
+    profile.AddCoins(-totalPayout, false, BetStep());
     engine().LoadScene(scenes::kDoubleUp);
 }
 

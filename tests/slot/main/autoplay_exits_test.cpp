@@ -1,5 +1,6 @@
 // Autoplay through the machine's exits: it follows the machine into a game's scene, presses that
-// scene's "Leave", and counts what the game carried back as won.
+// scene's "Leave", and accounts for what the game carried back (granted, as the profile's ledger
+// counts an external game's credit).
 #include <gtest/gtest.h>
 
 #include <optional>
@@ -14,7 +15,7 @@
 namespace sundral {
 namespace {
 
-TEST(Autoplay, FollowsTheMachineIntoAGamePressesLeaveAndCountsTheCarriedAmountAsWon) {
+TEST(Autoplay, FollowsTheMachineIntoAGamePressesLeaveAndAccountsForTheCarriedAmount) {
     test::MachineWorld w;
     // a wheel that pays 250 when left
     w.h.engine().scenes.Register(std::string(scenes::kWheel), [](Scene& scene) {
@@ -45,9 +46,10 @@ TEST(Autoplay, FollowsTheMachineIntoAGamePressesLeaveAndCountsTheCarriedAmountAs
     EXPECT_EQ(summary->stoppedEarly, "");
     EXPECT_EQ(summary->spins, 3);
     EXPECT_TRUE(w.h.log().Contains("SCENE: loaded \"demo\""));
-    EXPECT_GE(summary->totalWin, 250);
-    EXPECT_FLOAT_EQ(summary->granted, 0) << "the wheel's 250 counts as won, not as granted";
-    EXPECT_FLOAT_EQ(summary->finalBalance, summary->startBalance - summary->totalBet + summary->totalWin);
+    EXPECT_DOUBLE_EQ(summary->granted, 250) << "the wheel's 250, credited on the way back";
+    EXPECT_TRUE(summary->balanced);
+    EXPECT_DOUBLE_EQ(summary->finalBalance,
+                     summary->startBalance - summary->totalBet + summary->totalWin + summary->granted);
 }
 
 TEST(Autoplay, ARunThatEndsAwayFromTheMachineReportsTheProfilesBalance) {

@@ -225,6 +225,7 @@ TEST(SceneExits, TheDoubleUpTakesTheWinAsItsStakeAndCreditsWhatTheGameLeaves) {
         w.MakeRich(1000);
         m.totalPayout = 40;
         p.winDoubleBet = true;
+        const double grantedBefore = p.Ledger().granted;
         m.Double();
         w.h.Step();
         ASSERT_EQ(w.SceneName(), scenes::kDoubleUp);
@@ -238,6 +239,7 @@ TEST(SceneExits, TheDoubleUpTakesTheWinAsItsStakeAndCreditsWhatTheGameLeaves) {
 
         w.LeaveProbe(left);
         EXPECT_FLOAT_EQ(p.coins, 960 + left);
+        EXPECT_DOUBLE_EQ(p.Ledger().granted - grantedBefore, left - 40) << "the stake and the credit in the accounts";
         EXPECT_FLOAT_EQ(w.slots().totalPayout, left);
         EXPECT_FALSE(p.isDoubleWinScene);
         EXPECT_EQ(w.ads->interstitials, 0) << "only every third return";
