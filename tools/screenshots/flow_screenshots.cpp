@@ -1,6 +1,6 @@
 // Renders the scene flow headless with the software renderer: flow_screenshots OUT_DIR →
-// loading.png (the title, its bar half full), lobby.png (a locked entry under the pointer),
-// consent-placeholder.png, exit-announcement.png (the machine announcing the wheel),
+// loading.png (the title, its bar half full, as on a launch after consent), lobby.png (a locked
+// entry under the pointer), exit-announcement.png (the machine announcing the wheel),
 // bonus-placeholder.png (the wheel's stand-in) and exit-return.png (back with a wheel win
 // counting up). For the lobby picture one coming-soon entry is turned into a machine of level 5,
 // so a lock shows; for the return picture the wheel is taken to have paid 2500.
@@ -9,13 +9,14 @@
 #include "core/material.h"
 #include "core/resources.h"
 #include "flow/bonus_placeholders.h"
-#include "flow/consent_placeholder.h"
 #include "flow/lobby.h"
 #include "flow/lobby_scene.h"
 #include "flow/scene_names.h"
 #include "flow/startup.h"
 #include "flow/tessaro_demo.h"
+#include "core/prefs.h"
 #include "profile/carriers.h"
+#include "profile/pref_keys.h"
 #include "profile/user_data.h"
 #include "slot/main/olvar_slots.h"
 #include "tools/screenshots/screenshot_world.h"
@@ -41,12 +42,13 @@ int main(int argc, char** argv) {
     if (!world.ok()) return 1;
     Engine& engine = world.engine();
     engine.scenes.Register(std::string(scenes::kStartUp), BuildStartup);
-    engine.scenes.Register(std::string(scenes::kConsent), BuildConsentPlaceholder);
     engine.scenes.Register(std::string(scenes::kEntry), BuildTessaroDemo);
     engine.scenes.Register(std::string(scenes::kLobby), BuildLobby);
     RegisterMissingPlaceholders(engine.scenes);
     bool ok = true;
 
+    // a later launch: the consent was given, so the title shows without the terms panel
+    engine.services.prefs->SetInt(prefkeys::kAgreeBool, 1);
     engine.LoadSceneNow(scenes::kEntry);
     Frames(engine, 61);
     ok = world.Save(*out / "loading.png") && ok;
@@ -61,10 +63,6 @@ int main(int argc, char** argv) {
     }
     Frames(engine, 2);
     ok = world.Save(*out / "lobby.png") && ok;
-
-    engine.LoadSceneNow(scenes::kConsent);
-    Frames(engine, 2);
-    ok = world.Save(*out / "consent-placeholder.png") && ok;
 
     engine.LoadSceneNow(scenes::kPlumtide);
     Frames(engine, 30);
