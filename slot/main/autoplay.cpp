@@ -14,6 +14,7 @@
 #include "core/engine.h"
 #include "core/physics3d.h"
 #include "core/ui.h"
+#include "flow/scene_names.h"
 #include "profile/user_data.h"
 #include "slot/main/olvar_slots.h"
 #include "slot/shared/controls.h"
@@ -200,18 +201,22 @@ private:
         lastProgress_ = engine_.time.time;
     }
 
-    // In a scene without the machine: the button that leads on ("Continue" on the way in,
-    // "Leave" out of a game's stand-in). False when there is none.
+    // In a scene without the machine: the button that leads on ("Continue", "Leave" out of a
+    // game's stand-in; on the consent screen "No", the answer that shares nothing, then its
+    // "Close"). False when there is none.
     bool PressWayOn() {
-        for (UIButton* button : engine_.FindObjectsOfType<UIButton>()) {
-            const std::string_view name = button->gameObject().name;
-            if (!button->interactable || !button->gameObject().IsActiveInHierarchy()) continue;
-            if (name != "Continue" && name != "Leave") continue;
-            const Rect r = button->ScreenRect();
-            Press({r.x + r.width / 2, float(engine_.screen.height) - (r.y + r.height / 2)});
-            lastProgress_ = engine_.time.time;
-            return true;
-        }
+        static constexpr std::array<std::string_view, 2> kConsentWay{"No", "Close"};
+        static constexpr std::array<std::string_view, 2> kWayOn{"Continue", "Leave"};
+        const bool consent = engine_.scene().name() == scenes::kConsent;
+        for (std::string_view wanted : consent ? kConsentWay : kWayOn)
+            for (UIButton* button : engine_.FindObjectsOfType<UIButton>()) {
+                if (button->gameObject().name != wanted) continue;
+                if (!button->interactable || !button->gameObject().IsActiveInHierarchy()) continue;
+                const Rect r = button->ScreenRect();
+                Press({r.x + r.width / 2, float(engine_.screen.height) - (r.y + r.height / 2)});
+                lastProgress_ = engine_.time.time;
+                return true;
+            }
         return false;
     }
 

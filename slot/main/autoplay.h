@@ -24,7 +24,8 @@ class Engine;
 //     camera.
 // It never presses "Yes" (quit), a store or privacy link, or a button that leaves the machine's
 // scene. In a scene without the machine (the way in, a bonus game's stand-in) it presses the UI
-// button that leads on, "Continue" or "Leave", and leaves a game's own scene to that game's
+// button that leads on, "Continue" or "Leave" (on the consent screen "No", which shares nothing,
+// then "Close"), and leaves a game's own scene to that game's
 // autoplay; what a game carries back is counted, as the profile's ledger counts it, among the
 // granted coins. It takes no double-up offer.
 // A run with no progress for two minutes of game time, or too poor for the next spin, ends early.

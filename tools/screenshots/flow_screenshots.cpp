@@ -1,6 +1,6 @@
 // Renders the scene flow headless with the software renderer: flow_screenshots OUT_DIR →
-// loading.png (the title, its bar half full), lobby.png (a locked entry under the pointer),
-// exit-announcement.png (the machine announcing the wheel),
+// loading.png (the title, its bar half full, as on a launch after consent), lobby.png (a locked
+// entry under the pointer), exit-announcement.png (the machine announcing the wheel),
 // bonus-placeholder.png (the wheel's stand-in) and exit-return.png (back with a wheel win
 // counting up). For the lobby picture one coming-soon entry is turned into a machine of level 5,
 // so a lock shows; for the return picture the wheel is taken to have paid 2500.
@@ -14,7 +14,9 @@
 #include "flow/scene_names.h"
 #include "flow/startup.h"
 #include "flow/tessaro_demo.h"
+#include "core/prefs.h"
 #include "profile/carriers.h"
+#include "profile/pref_keys.h"
 #include "profile/user_data.h"
 #include "slot/main/olvar_slots.h"
 #include "tools/screenshots/screenshot_world.h"
@@ -45,6 +47,8 @@ int main(int argc, char** argv) {
     RegisterMissingPlaceholders(engine.scenes);
     bool ok = true;
 
+    // a later launch: the consent was given, so the title shows without the terms panel
+    engine.services.prefs->SetInt(prefkeys::kAgreeBool, 1);
     engine.LoadSceneNow(scenes::kEntry);
     Frames(engine, 61);
     ok = world.Save(*out / "loading.png") && ok;
