@@ -195,4 +195,18 @@ inline constexpr std::string_view kWindowY = "WindowY";
 inline constexpr std::string_view kWindowWidth = "WindowWidth";
 inline constexpr std::string_view kWindowHeight = "WindowHeight";
 
+// ---- Features of our own (docs/extras.md): never read by the game's rules -------------------
+
+// int. Autoplay's spins: 10, 25, 50, 100 or 250; 0 plays until stopped. 25 when missing or any
+// other value; written when the player starts autoplay from its panel.
+inline constexpr std::string_view kAutoplaySpins = "AutoplaySpins";
+// int. Autoplay stops once one spin wins at least this many coins: 0 (never), 100, 500, 1000,
+// 5000, 10000, 50000, 100000 or 1000000. 0 when missing or any other value; written with the spins.
+inline constexpr std::string_view kAutoplayWinLimit = "AutoplayWinLimit";
+// int. Autoplay stops before a spin that would leave fewer coins: 0 (off), 100, 500, 1000, 5000,
+// 10000, 50000 or 100000. 0 when missing or any other value; written with the spins.
+inline constexpr std::string_view kAutoplayBalanceLimit = "AutoplayBalanceLimit";
+// bool. Autoplay stops when free spins or a bonus game start. true when missing; written with the spins.
+inline constexpr std::string_view kAutoplayStopOnFeature = "AutoplayStopOnFeature";
+
 }  // namespace sundral::prefkeys
