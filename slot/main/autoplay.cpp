@@ -116,12 +116,6 @@ private:
         return out;
     }
 
-    static bool ReelsMoving(const OlvarSlots& m) {
-        for (const auto& reel : m.reelInfo)
-            if (reel.spinning) return true;
-        return false;
-    }
-
     // Counts each spin once: paid when its start took coins, settled when the reels and the
     // machine have come to rest (its line wins are then on the paylines).
     void Track(OlvarSlots& m, UserData& p, double now) {

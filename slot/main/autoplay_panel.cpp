@@ -18,9 +18,8 @@ namespace {
 
 bool Shown(const Ref<GameObject>& panel) { return panel && panel->IsActiveSelf(); }
 
-bool ReelsMoving(const OlvarSlots& m) {
-    return std::any_of(m.reelInfo.begin(), m.reelInfo.end(), [](const auto& reel) { return reel.spinning; });
-}
+constexpr Color kUnchosen{0.5f, 0.5f, 0.58f, 1};
+constexpr Color kChosenLabel{1.0f, 0.886f, 0.478f, 1};
 
 std::string LimitText(int64_t value) { return value > 0 ? std::to_string(value) : "OFF"; }
 
@@ -128,8 +127,8 @@ void AutoplayPanel::TrackSpins(OlvarSlots& m, UserData& p) {
             seriesStarted_ = false;
             spinWin_ = 0;
             bonusGameAtStart_ = p.bonusGame;
-        } else if (!spinOpen_ && !run_.IsRunning() && status) {
-            // a spin of the player's own: the last run's reason has been read
+        } else if (!spinOpen_ && !run_.IsRunning() && !p.scatterSpinning && status) {
+            // a spin of the player's own (not a free spin): the last run's reason has been read
             status->text.clear();
         }
     }
@@ -149,6 +148,7 @@ void AutoplayPanel::TrackSpins(OlvarSlots& m, UserData& p) {
 void AutoplayPanel::Stop(AutoSpinStop why, std::string what) {
     run_.Stop(why, std::move(what));
     awaitingPress_ = false;
+    if (OlvarSlots* m = machine.Get(); m && m->userData) RefreshHud(*m->userData);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -167,6 +167,11 @@ void AutoplayPanel::Auto() {
 void AutoplayPanel::ChooseSpins(int index) {
     if (index < 0 || index >= int(kAutoSpinCounts.size())) return;
     choices_.spins = kAutoSpinCounts[size_t(index)];
+    RefreshPanel();
+}
+
+void AutoplayPanel::Choose(const AutoSpinSettings& settings) {
+    choices_ = settings;
     RefreshPanel();
 }
 
@@ -204,6 +209,7 @@ void AutoplayPanel::StartRun() {
     stopShown_ = false;
     // the first press waits the usual pause, so the panel's closing is seen
     idleSince_ = time().time;
+    if (OlvarSlots* m = machine.Get(); m && m->userData) RefreshHud(*m->userData);
 }
 
 void AutoplayPanel::ClosePanel() {
@@ -216,8 +222,13 @@ void AutoplayPanel::ClosePanel() {
 
 void AutoplayPanel::RefreshPanel() {
     for (size_t i = 0; i < spinChoices.size() && i < kAutoSpinCounts.size(); ++i)
-        if (UIButton* choice = spinChoices[i].Get())
-            choice->normalColor = kAutoSpinCounts[i] == choices_.spins ? Color{1.0f, 0.8f, 0.3f, 1} : Color::White();
+        if (UIButton* choice = spinChoices[i].Get()) {
+            // the chosen count lit with a gold number, the others dimmed
+            const bool chosen = kAutoSpinCounts[i] == choices_.spins;
+            choice->normalColor = chosen ? Color::White() : kUnchosen;
+            if (Transform* label = choice->transform().Find("Label"))
+                if (auto* text = label->gameObject().GetComponent<UIText>()) text->color = chosen ? kChosenLabel : Color::White();
+        }
     if (winLimitText) winLimitText->text = LimitText(choices_.winLimit);
     if (balanceLimitText) balanceLimitText->text = LimitText(choices_.balanceLimit);
     if (featureText) featureText->text = choices_.stopOnFeature ? "ON" : "OFF";
@@ -271,13 +282,13 @@ void BuildAutoplayPanel(UiKit& kit, AutoplayPanel& control, GameObject& hud, Gam
     control.status = kit.Text(hud, "AutoStatus", {270, 701, 180, 34}, "", {.size = 11, .color = gold});
 
     // Spins.
-    kit.Text(back, "SpinsCaption", {24, 74, 372, 24}, "SPINS", {.size = 16, .alignment = TextAnchor::MiddleLeft});
+    kit.Text(back, "SpinsCaption", {36, 74, 348, 24}, "SPINS", {.size = 16, .alignment = TextAnchor::MiddleLeft});
     control.spinChoices.clear();
     for (size_t i = 0; i < kAutoSpinCounts.size(); ++i) {
         const int count = kAutoSpinCounts[i];
         const std::string label = count > 0 ? std::to_string(count) : "\u221e";
         UIButton& choice = kit.Button(back, "Spins " + (count > 0 ? label : std::string("Unlimited")),
-                                      {24 + float(i) * 62, 100, 56, 44}, label,
+                                      {36 + float(i) * 59, 100, 52, 44}, label,
                                       [target, i] {
                                           if (AutoplayPanel* c = target.Get()) c->ChooseSpins(int(i));
                                       },
@@ -288,23 +299,23 @@ void BuildAutoplayPanel(UiKit& kit, AutoplayPanel& control, GameObject& hud, Gam
     // The two limits: − value +.
     auto limitRow = [&](float y, std::string name, std::string caption, void (AutoplayPanel::*down)(),
                         void (AutoplayPanel::*up)()) -> UIText& {
-        kit.Text(back, name + "Caption", {24, y, 372, 24}, std::move(caption), {.size = 16, .alignment = TextAnchor::MiddleLeft});
-        kit.Button(back, name + "Down", {24, y + 26, 56, 44}, "\u2212", call(down), 26);
-        UIText& value = kit.Text(back, name + "Value", {86, y + 26, 248, 44}, "", {.size = 24, .color = gold});
-        kit.Button(back, name + "Up", {340, y + 26, 56, 44}, "+", call(up), 26);
+        kit.Text(back, name + "Caption", {36, y, 348, 24}, std::move(caption), {.size = 16, .alignment = TextAnchor::MiddleLeft});
+        kit.Button(back, name + "Down", {36, y + 26, 56, 44}, "\u2212", call(down), 26);
+        UIText& value = kit.Text(back, name + "Value", {98, y + 26, 224, 44}, "", {.size = 24, .color = gold});
+        kit.Button(back, name + "Up", {328, y + 26, 56, 44}, "+", call(up), 26);
         return value;
     };
     control.winLimitText = limitRow(162, "WinLimit", "STOP IF ONE WIN REACHES", &AutoplayPanel::WinLimitDown,
                                     &AutoplayPanel::WinLimitUp);
-    control.balanceLimitText = limitRow(250, "BalanceLimit", "STOP IF THE BALANCE WOULD FALL BELOW",
+    control.balanceLimitText = limitRow(250, "BalanceLimit", "KEEP A BALANCE OF AT LEAST",
                                         &AutoplayPanel::BalanceLimitDown, &AutoplayPanel::BalanceLimitUp);
 
     // Features.
-    kit.Text(back, "FeatureCaption", {24, 338, 250, 44}, "STOP WHEN FREE SPINS\nOR A BONUS GAME START",
+    kit.Text(back, "FeatureCaption", {36, 338, 240, 44}, "STOP WHEN FREE SPINS\nOR A BONUS GAME START",
              {.size = 14, .alignment = TextAnchor::MiddleLeft});
-    UIButton& feature = kit.Button(back, "StopOnFeature", {286, 338, 110, 44}, "", call(&AutoplayPanel::ToggleStopOnFeature), 18);
+    UIButton& feature = kit.Button(back, "StopOnFeature", {284, 338, 100, 44}, "", call(&AutoplayPanel::ToggleStopOnFeature), 18);
     control.featureText = feature.gameObject().transform.Find("Label")->gameObject().GetComponent<UIText>();
-    kit.Text(back, "Note", {24, 392, 372, 56},
+    kit.Text(back, "Note", {36, 392, 348, 56},
              "A free-spin series plays out and counts as one win. Offers, bonus games and every question stop autoplay.",
              {.size = 13, .fontStyle = FontStyle::Normal});
 

@@ -47,6 +47,8 @@ public:
     // AUTO: stops a run; otherwise opens the panel.
     void Auto();
     void ChooseSpins(int index);
+    // All of the panel's choices at once, as its buttons would set them.
+    void Choose(const AutoSpinSettings& settings);
     void WinLimitUp();
     void WinLimitDown();
     void BalanceLimitUp();

@@ -33,6 +33,12 @@ std::optional<Vec2> SpinButtonPoint(Engine& engine, OlvarSlots& machine) {
     return point;
 }
 
+bool ReelsMoving(const OlvarSlots& machine) {
+    for (const auto& reel : machine.reelInfo)
+        if (reel.spinning) return true;
+    return false;
+}
+
 void PushPointerEvent(Engine& engine, InputEvent::Kind kind, Vec2 point) {
     InputEvent e;
     e.kind = kind;

@@ -19,6 +19,9 @@ class OlvarSlots;
 // (a panel over the machine would take the press).
 std::optional<Vec2> SpinButtonPoint(Engine& engine, OlvarSlots& machine);
 
+// Some reel of the machine is still travelling to its stop.
+bool ReelsMoving(const OlvarSlots& machine);
+
 // Queues one pointer event; the engine applies it when the next frame begins.
 void PushPointerEvent(Engine& engine, InputEvent::Kind kind, Vec2 point);
 
