@@ -8,23 +8,9 @@
 #include "slot/main/autoplay_panel.h"
 #include "slot/main/olvar_slots.h"
 #include "slot/main/plumtide_art.h"
+#include "slot/main/plumtide_draw_order.h"
 
 namespace sundral {
-
-namespace {
-
-// Canvases of the features, among the scene's: the AUTO button under every panel, the panels
-// over the scene's own (which draw at 10 and 12).
-enum ExtrasOrder : int {
-    kAutoButtonOrder = 2,
-    kFeaturePanelOrder = 13,
-};
-
-UiLook PlumtideLook() {
-    return {.titleColor = plumtide_art::kGold, .labelColor = plumtide_art::kCream};
-}
-
-}  // namespace
 
 GameObject& BeginPlumtideExtras(Scene& scene) {
     GameObject& extras = scene.CreateObject("PlayerExtras");
@@ -33,10 +19,10 @@ GameObject& BeginPlumtideExtras(Scene& scene) {
 }
 
 void BuildPlumtideExtras(Scene& scene, GameObject& extras, OlvarSlots& slots) {
-    UiKit kit(scene, scene.engine().Module<Resources>(), PlumtideLook());
+    UiKit kit(scene, scene.engine().Module<Resources>(), plumtide_art::PanelLook());
     auto* autoplay = extras.GetComponent<AutoplayPanel>();
-    GameObject& hud = kit.Canvas("AutoplayHud", kAutoButtonOrder);
-    ModalPanel panel = kit.Panel("AutoplayPanel", {30, 140, 420, 540}, "AUTOPLAY", kFeaturePanelOrder);
+    GameObject& hud = kit.Canvas("AutoplayHud", plumtide::kAutoButtonCanvas);
+    ModalPanel panel = kit.Panel("AutoplayPanel", {30, 140, 420, 540}, "AUTOPLAY", plumtide::kFeaturePanelCanvas);
     BuildAutoplayPanel(kit, *autoplay, hud, *panel.back);
     autoplay->machine = slots;
     autoplay->hud = hud;
