@@ -208,5 +208,10 @@ inline constexpr std::string_view kAutoplayWinLimit = "AutoplayWinLimit";
 inline constexpr std::string_view kAutoplayBalanceLimit = "AutoplayBalanceLimit";
 // bool. Autoplay stops when free spins or a bonus game start. true when missing; written with the spins.
 inline constexpr std::string_view kAutoplayStopOnFeature = "AutoplayStopOnFeature";
+// bool. Turbo: the reels travel faster. false when missing; written by its switch in the settings panel.
+inline constexpr std::string_view kTurbo = "Turbo";
+// bool. Quick stop: Spin or Space while the reels travel stops them at once. false when missing;
+// written by its switch in the settings panel.
+inline constexpr std::string_view kQuickStop = "QuickStop";
 
 }  // namespace sundral::prefkeys

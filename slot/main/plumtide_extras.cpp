@@ -2,6 +2,9 @@
 // button's canvas and their panels, built with the UI kit in the scene's look.
 #include "slot/main/plumtide_extras.h"
 
+#include <functional>
+#include <string>
+
 #include "core/engine.h"
 #include "core/resources.h"
 #include "core/ui_kit.h"
@@ -9,11 +12,33 @@
 #include "slot/main/olvar_slots.h"
 #include "slot/main/plumtide_art.h"
 #include "slot/main/plumtide_draw_order.h"
+#include "slot/main/plumtide_panels.h"
+#include "slot/main/reel_turbo.h"
 
 namespace sundral {
 
+namespace {
+
+// A row of the settings panel's area of ours: a caption and a switch whose label shows its state.
+UIText& SwitchRow(UiKit& kit, GameObject& area, float y, std::string name, std::string caption,
+                  std::function<void()> onClick) {
+    kit.Text(area, name + " Caption", {36, y, 200, 52}, std::move(caption), {.size = 18, .alignment = TextAnchor::MiddleLeft});
+    UIButton& button = kit.Button(area, name, {244, y, 148, 52}, "", std::move(onClick), 18);
+    return *button.gameObject().transform.Find("Label")->gameObject().GetComponent<UIText>();
+}
+
+template <class T>
+std::function<void()> Call(T& target, void (T::*operation)()) {
+    return [ref = Ref<T>(target), operation] {
+        if (T* t = ref.Get()) (t->*operation)();
+    };
+}
+
+}  // namespace
+
 GameObject& BeginPlumtideExtras(Scene& scene) {
     GameObject& extras = scene.CreateObject("PlayerExtras");
+    extras.AddComponent<ReelTurbo>();
     extras.AddComponent<AutoplayPanel>();
     return extras;
 }
@@ -27,6 +52,15 @@ void BuildPlumtideExtras(Scene& scene, GameObject& extras, OlvarSlots& slots) {
     autoplay->machine = slots;
     autoplay->hud = hud;
     autoplay->panel = *panel.root;
+
+    auto* turbo = extras.GetComponent<ReelTurbo>();
+    turbo->machine = slots;
+    if (Transform* area = slots.settingsPanel ? slots.settingsPanel->transform.Find(std::string("Back/") + std::string(kFeatureSettingsArea))
+                                              : nullptr) {
+        turbo->turboState = SwitchRow(kit, area->gameObject(), 0, "SettingsTurbo", "TURBO", Call(*turbo, &ReelTurbo::ToggleTurbo));
+        turbo->quickStopState =
+            SwitchRow(kit, area->gameObject(), 60, "SettingsQuickStop", "QUICK STOP", Call(*turbo, &ReelTurbo::ToggleQuickStop));
+    }
 }
 
 }  // namespace sundral
