@@ -45,7 +45,7 @@ enum CanvasOrder : int {
     // the controls' panels: quit, rate us, no connection, the pay table, the settings
     kPanelCanvas = 12,
     // the panels of features of our own (autoplay, statistics), over the settings panel they
-    // may be opened from
+    // may be opened from; +1 the question of the statistics' reset
     kFeaturePanelCanvas = 13,
 };
 

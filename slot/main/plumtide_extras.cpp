@@ -14,6 +14,7 @@
 #include "slot/main/plumtide_draw_order.h"
 #include "slot/main/plumtide_panels.h"
 #include "slot/main/reel_turbo.h"
+#include "slot/main/statistics_panel.h"
 
 namespace sundral {
 
@@ -40,6 +41,7 @@ GameObject& BeginPlumtideExtras(Scene& scene) {
     GameObject& extras = scene.CreateObject("PlayerExtras");
     extras.AddComponent<ReelTurbo>();
     extras.AddComponent<AutoplayPanel>();
+    extras.AddComponent<StatisticsPanel>();
     return extras;
 }
 
@@ -53,13 +55,24 @@ void BuildPlumtideExtras(Scene& scene, GameObject& extras, OlvarSlots& slots) {
     autoplay->hud = hud;
     autoplay->panel = *panel.root;
 
+    auto* statistics = extras.GetComponent<StatisticsPanel>();
+    ModalPanel table = kit.Panel("StatisticsPanel", {20, 50, 440, 700}, "STATISTICS", plumtide::kFeaturePanelCanvas);
+    ModalPanel question = kit.Panel("StatisticsResetPanel", {40, 250, 400, 300}, "RESET LIFETIME?", plumtide::kFeaturePanelCanvas + 1);
+    BuildStatisticsPanel(kit, *statistics, *table.back, *question.back);
+    statistics->panel = *table.root;
+    statistics->resetQuestion = *question.root;
+    // the back key closes the question before the table
+    slots.featurePanels.push_back(*question.root);
+    slots.featurePanels.push_back(*table.root);
+
     auto* turbo = extras.GetComponent<ReelTurbo>();
     turbo->machine = slots;
     if (Transform* area = slots.settingsPanel ? slots.settingsPanel->transform.Find(std::string("Back/") + std::string(kFeatureSettingsArea))
                                               : nullptr) {
-        turbo->turboState = SwitchRow(kit, area->gameObject(), 0, "SettingsTurbo", "TURBO", Call(*turbo, &ReelTurbo::ToggleTurbo));
-        turbo->quickStopState =
-            SwitchRow(kit, area->gameObject(), 60, "SettingsQuickStop", "QUICK STOP", Call(*turbo, &ReelTurbo::ToggleQuickStop));
+        GameObject& rows = area->gameObject();
+        turbo->turboState = SwitchRow(kit, rows, 0, "SettingsTurbo", "TURBO", Call(*turbo, &ReelTurbo::ToggleTurbo));
+        turbo->quickStopState = SwitchRow(kit, rows, 60, "SettingsQuickStop", "QUICK STOP", Call(*turbo, &ReelTurbo::ToggleQuickStop));
+        kit.Button(rows, "OpenStatistics", {110, 184, 200, 52}, "STATISTICS", CallByNameOn(*statistics, "Open"), 18);
     }
 }
 
