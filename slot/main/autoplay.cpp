@@ -16,7 +16,7 @@
 #include "core/ui.h"
 #include "profile/user_data.h"
 #include "slot/main/olvar_slots.h"
-#include "slot/shared/controls.h"
+#include "slot/main/spin_press.h"
 
 namespace sundral {
 
@@ -141,13 +141,9 @@ private:
             Finish(&p, "too few coins for the next spin");
             return true;
         }
-        Camera* camera = m.gameObject().GetComponent<Camera>();
-        if (!camera) return false;
-        const std::optional<Vec2> point = machine::ButtonScreenPoint(*camera, m.buttonInfo, ButtonFunction::Spin);
+        // a hidden button waits; something over it (a panel) is answered first
+        const std::optional<Vec2> point = SpinButtonPoint(engine_, m);
         if (!point) return false;
-        // something over the button (a panel) is answered first
-        for (const auto& claims : engine_.pointerBlockers)
-            if (claims(*point)) return false;
         Press(*point);
         pressedSpin_ = true;
         return true;

@@ -11,6 +11,7 @@
 #include "core/ui_kit.h"
 #include "profile/user_data.h"
 #include "slot/main/olvar_slots.h"
+#include "slot/main/spin_press.h"
 
 namespace sundral {
 

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "core/behaviour.h"
-#include "slot/main/spin_press.h"
+#include "slot/shared/autoplay_summary.h"
 #include "slot/shared/auto_spin.h"
 
 namespace sundral {
@@ -82,7 +82,7 @@ private:
 
     AutoSpinSettings choices_;
     AutoSpinRun run_;
-    PointerPress press_;
+    AutoplayPointer press_;
     // the frame in which the press queued by the run goes down, and a press is waiting to be taken
     uint64_t ownPressFrame_ = 0;
     bool awaitingPress_ = false;

@@ -22,14 +22,11 @@ const OlvarSlots::ButtonInfo* ShownSpinButton(const OlvarSlots& machine) {
 
 std::optional<Vec2> SpinButtonPoint(Engine& engine, OlvarSlots& machine) {
     Camera* camera = machine.gameObject().GetComponent<Camera>();
-    const OlvarSlots::ButtonInfo* button = ShownSpinButton(machine);
-    if (!camera || !button) return std::nullopt;
-    auto* collider = button->sprite->GetComponent<Collider>();
-    if (!collider) return std::nullopt;
-    const Vec3 at = camera->WorldToScreenPoint(collider->bounds().center);
-    const Vec2 point{at.x, at.y};
+    if (!camera) return std::nullopt;
+    const std::optional<Vec2> point = machine::ButtonScreenPoint(*camera, machine.buttonInfo, ButtonFunction::Spin);
+    if (!point) return std::nullopt;
     for (const auto& claims : engine.pointerBlockers)
-        if (claims(point)) return std::nullopt;
+        if (claims(*point)) return std::nullopt;
     return point;
 }
 
@@ -37,26 +34,6 @@ bool ReelsMoving(const OlvarSlots& machine) {
     for (const auto& reel : machine.reelInfo)
         if (reel.spinning) return true;
     return false;
-}
-
-void PushPointerEvent(Engine& engine, InputEvent::Kind kind, Vec2 point) {
-    InputEvent e;
-    e.kind = kind;
-    e.position = point;
-    engine.input.Push(std::move(e));
-}
-
-void PointerPress::Press(Engine& engine, Vec2 point) {
-    PushPointerEvent(engine, InputEvent::Kind::PointerMove, point);
-    PushPointerEvent(engine, InputEvent::Kind::PointerDown, point);
-    held_ = point;
-}
-
-bool PointerPress::Release(Engine& engine) {
-    if (!held_) return false;
-    PushPointerEvent(engine, InputEvent::Kind::PointerUp, *held_);
-    held_.reset();
-    return true;
 }
 
 bool SpinPressedThisFrame(Engine& engine, OlvarSlots& machine) {

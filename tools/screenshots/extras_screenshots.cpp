@@ -8,7 +8,7 @@
 #include "core/ui.h"
 #include "slot/main/autoplay_panel.h"
 #include "slot/main/olvar_slots.h"
-#include "slot/main/spin_press.h"
+#include "slot/shared/autoplay_summary.h"
 #include "tools/screenshots/screenshot_world.h"
 
 namespace {
@@ -22,10 +22,10 @@ bool ClickUi(Engine& engine, std::string_view name) {
         if (b->gameObject().name == name && b->gameObject().IsActiveInHierarchy()) {
             const Rect r = b->ScreenRect();
             const Vec2 at{r.x + r.width / 2, float(engine.screen.height) - (r.y + r.height / 2)};
-            PushPointerEvent(engine, InputEvent::Kind::PointerMove, at);
-            PushPointerEvent(engine, InputEvent::Kind::PointerDown, at);
+            AutoplayPointer finger;
+            finger.Press(engine, at);
             Frames(engine, 1);
-            PushPointerEvent(engine, InputEvent::Kind::PointerUp, at);
+            finger.Release(engine);
             Frames(engine, 1);
             return true;
         }

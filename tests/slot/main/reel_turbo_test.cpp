@@ -18,6 +18,7 @@
 #include "slot/main/plumtide_scene.h"
 #include "slot/main/reel_turbo.h"
 #include "slot/main/spin_press.h"
+#include "slot/shared/autoplay_summary.h"
 #include "tests/support/scene_harness.h"
 
 namespace sundral {
@@ -102,7 +103,7 @@ Session Play(ReelSpeedSettings settings, int spins) {
         const auto point = SpinButtonPoint(h.engine(), m);
         EXPECT_TRUE(point.has_value());
         if (!point) return;
-        PointerPress pointer;
+        AutoplayPointer pointer;
         pointer.Press(h.engine(), *point);
         step(1);
         pointer.Release(h.engine());
