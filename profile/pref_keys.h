@@ -127,6 +127,30 @@ inline constexpr std::string_view kWheelCoinsCount = "COINS_COUNT";
 // turn is counted; the current time when missing; written only on pause during the countdown.
 inline constexpr std::string_view kWheelTimerKey = "TIMER_KEY";
 
+// ---- Features of our own (docs/extras.md): never read by the game's rules -------------------
+
+// int. Autoplay's spins: 10, 25, 50, 100 or 250; 0 plays until stopped. 25 when missing or any
+// other value; written when the player starts autoplay from its panel.
+inline constexpr std::string_view kAutoplaySpins = "AutoplaySpins";
+// int. Autoplay stops once one spin wins at least this many coins: 0 (never), 100, 500, 1000,
+// 5000, 10000, 50000, 100000 or 1000000. 0 when missing or any other value; written with the spins.
+inline constexpr std::string_view kAutoplayWinLimit = "AutoplayWinLimit";
+// int. Autoplay stops before a spin that would leave fewer coins: 0 (off), 100, 500, 1000, 5000,
+// 10000, 50000 or 100000. 0 when missing or any other value; written with the spins.
+inline constexpr std::string_view kAutoplayBalanceLimit = "AutoplayBalanceLimit";
+// bool. Autoplay stops when free spins or a bonus game start. true when missing; written with the spins.
+inline constexpr std::string_view kAutoplayStopOnFeature = "AutoplayStopOnFeature";
+// bool. Turbo: the reels travel faster. false when missing; written by its switch in the settings panel.
+inline constexpr std::string_view kTurbo = "Turbo";
+// bool. Quick stop: Spin or Space while the reels travel stops them at once. false when missing;
+// written by its switch in the settings panel.
+inline constexpr std::string_view kQuickStop = "QuickStop";
+// string. The player's lifetime play statistics (profile/play_statistics.h): "v=1 spins=12 ..."
+// of 64-bit decimal counts, coins in plain decimals with at most three fraction digits. Zero
+// counts when missing; an unreadable record is logged and set aside. Written whenever a count
+// changes, inside the transaction of the spin or credit that changed it; reset by the panel.
+inline constexpr std::string_view kPlayStatistics = "PlayStatistics";
+
 // ---- The whole table, for tools and checks ---------------------------------------------------
 
 enum class PrefType { Int, Float, String, Bool };
@@ -183,6 +207,13 @@ inline constexpr std::array kAllPrefKeys{
     PrefKey{kPlayerName, PrefType::String},
     PrefKey{kWheelCoinsCount, PrefType::Int},
     PrefKey{kWheelTimerKey, PrefType::String},
+    PrefKey{kAutoplaySpins, PrefType::Int},
+    PrefKey{kAutoplayWinLimit, PrefType::Int},
+    PrefKey{kAutoplayBalanceLimit, PrefType::Int},
+    PrefKey{kAutoplayStopOnFeature, PrefType::Bool},
+    PrefKey{kTurbo, PrefType::Bool},
+    PrefKey{kQuickStop, PrefType::Bool},
+    PrefKey{kPlayStatistics, PrefType::String},
 };
 
 // ---- The desktop program's own keys ----------------------------------------------------------

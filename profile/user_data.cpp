@@ -12,6 +12,7 @@
 #include "core/prefs.h"
 #include "core/sprite.h"
 #include "core/text_mesh.h"
+#include "profile/play_statistics.h"
 #include "profile/pref_keys.h"
 #include "services/ads/ads.h"
 
@@ -47,6 +48,8 @@ void UserData::Awake() {
     freeBonusPeriod = kFreeBonusPeriodSeconds;
     notificationPeriod = kNotificationPeriodSeconds;
     log().Info("UserData awake");
+    // the player's statistics hear every spin and credit of the run from here on
+    StatisticsOf(engine());
 
     // 2. The ads manager lives on this object, once per run.
     ads = gameObject().AddComponent<Ads>();

@@ -20,6 +20,7 @@
 #include "core/date_time.h"
 #include "profile/carriers.h"
 #include "profile/coins.h"
+#include "profile/play_events.h"
 #include "profile/spin_record.h"
 #include "slot/rules/records.h"
 
@@ -232,6 +233,9 @@ public:
     void StoreChanges();
     // Appends a line to the coin journal (when the program keeps one) with the state after it.
     void Journal(std::string_view head);
+    // A credit outside the spins' line wins, made by the caller (in its transaction): its journal
+    // line, and the play listeners told (profile/play_events.h).
+    void Credited(CreditKind kind, double amount);
     // The run's coin accounts.
     CoinLedger& Ledger();
     // The store the profile writes to.

@@ -49,6 +49,7 @@ void UserData::SettleSpin() {
     p.DeleteKey(prefkeys::kSpinInFlight);
     StoreChanges();
     Journal(fmt::format("settle n={}", spinInFlight_->number));
+    PlayEventsOf(engine().runState).SpinSettled(*spinInFlight_, scattersLeft);
     spinInFlight_.reset();
 }
 
@@ -57,6 +58,11 @@ void UserData::AddWin(double amount, bool increment, int speed, bool countAsWon)
     countingWin_ = true;
     AddCoins(amount, increment, speed);
     countingWin_ = false;
+}
+
+void UserData::Credited(CreditKind kind, double amount) {
+    Journal(fmt::format("credit kind={} amount={}", JournalKind(kind), CoinText(amount)));
+    PlayEventsOf(engine().runState).Credited(kind, amount);
 }
 
 void UserData::Journal(std::string_view head) {
@@ -112,6 +118,7 @@ void UserData::SettleInterruptedPlay() {
             }
             scattersLeft += spin.freeSpins;
             bonusOwed += spin.bonusSymbols;
+            PlayEventsOf(engine().runState).SpinSettled(spin, scattersLeft);
             p.DeleteKey(prefkeys::kSpinInFlight);
             log().Info(fmt::format("PROFILE: spin {} was left in flight; settled with its win of {}", spin.number,
                                    CoinText(spin.win)));

@@ -17,7 +17,7 @@
 #include "flow/scene_names.h"
 #include "profile/user_data.h"
 #include "slot/main/olvar_slots.h"
-#include "slot/shared/controls.h"
+#include "slot/main/spin_press.h"
 
 namespace sundral {
 
@@ -117,12 +117,6 @@ private:
         return out;
     }
 
-    static bool ReelsMoving(const OlvarSlots& m) {
-        for (const auto& reel : m.reelInfo)
-            if (reel.spinning) return true;
-        return false;
-    }
-
     // Counts each spin once: paid when its start took coins, settled when the reels and the
     // machine have come to rest (its line wins are then on the paylines).
     void Track(OlvarSlots& m, UserData& p, double now) {
@@ -148,13 +142,9 @@ private:
             Finish(&p, "too few coins for the next spin");
             return true;
         }
-        Camera* camera = m.gameObject().GetComponent<Camera>();
-        if (!camera) return false;
-        const std::optional<Vec2> point = machine::ButtonScreenPoint(*camera, m.buttonInfo, ButtonFunction::Spin);
+        // a hidden button waits; something over it (a panel) is answered first
+        const std::optional<Vec2> point = SpinButtonPoint(engine_, m);
         if (!point) return false;
-        // something over the button (a panel) is answered first
-        for (const auto& claims : engine_.pointerBlockers)
-            if (claims(*point)) return false;
         Press(*point);
         pressedSpin_ = true;
         return true;

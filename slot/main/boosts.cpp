@@ -219,7 +219,7 @@ void OlvarSlots::GetCoin() {
     if (userData) {
         PrefsTransaction granted(userData->Store(), true);
         userData->AddCoins(1000, false, 1);
-        userData->Journal("credit kind=gift amount=1000");
+        userData->Credited(CreditKind::Gift, 1000);
     }
     VideoAds();
 }

@@ -42,7 +42,7 @@ Sequence OlvarSlots::LevelChange() {
         AddCoins(reward, true);
         userData->levelRewardOwed = 0;
         userData->StoreChanges();
-        userData->Journal("credit kind=level-reward amount=" + CoinText(reward));
+        userData->Credited(CreditKind::LevelReward, reward);
     }
     if (NextLevelCoins) NextLevelCoins->text = CoinText(reward) + " coins";
     UpdateText();

@@ -231,6 +231,9 @@ public:
     bool settingsMusic = true;
     bool settingsFullscreen = false;
     bool settingsLoaded = false;
+    // panels of features of our own (autoplay, statistics): the back key closes a shown one
+    // before the settings panel and the quit question
+    std::vector<Ref<GameObject>> featurePanels;
     // Controls: the Spin button's call by name (the total bet as its cost), the two buttons that
     // leave for the lobby and open the settings, and the settings panel's switches.
     void SpinButton();

@@ -3,6 +3,7 @@
 // settings panel (sound, music, window mode) kept in the preference store.
 #include "slot/main/panels.h"
 
+#include <algorithm>
 #include <string>
 
 #include "core/audio.h"
@@ -126,6 +127,8 @@ void OlvarSlots::HandleBackKey() {
         Hide(isOutofMoney);
     } else if (Shown(BonusSpinPanel)) {
         BonusSpinWin();
+    } else if (auto own = std::find_if(featurePanels.begin(), featurePanels.end(), Shown); own != featurePanels.end()) {
+        Hide(*own);
     } else if (Shown(settingsPanel)) {
         // the panels a player opens with a button close before the quit question comes up
         Hide(settingsPanel);

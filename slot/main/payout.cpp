@@ -116,6 +116,12 @@ void OlvarSlots::AddExperience(double amount) {
     if (userData) userData->AddExperience(amount);
 }
 
+namespace {
+// the dice game's turn in the bonus rotation (bonus_rotation.cpp): it reports through the memory
+// game's carrier and flag, so the turn tells the two apart
+constexpr int kDiceInRotation = 4;
+}  // namespace
+
 void OlvarSlots::CreditHandOver() {
     if (!userData) {
         CreditExternalGameResult();
@@ -124,10 +130,15 @@ void OlvarSlots::CreditHandOver() {
     UserData& profile = *userData;
     PrefsTransaction credited(profile.Store(), true);
     const double before = profile.coins;
+    const CreditKind kind = profile.isDoubleWinScene ? CreditKind::DoubleUp
+                            : profile.isWheelScene   ? CreditKind::Wheel
+                            : profile.isMemoryScene  ? (profile.bonusGame == kDiceInRotation ? CreditKind::Dice : CreditKind::Memory)
+                            : profile.isHorceRace    ? CreditKind::HorseRace
+                                                     : CreditKind::Other;
     CreditExternalGameResult();
     // the hand-over record goes with the credit
     profile.StoreChanges();
-    if (profile.coins != before) profile.Journal("credit kind=external amount=" + CoinText(profile.coins - before));
+    if (profile.coins != before) profile.Credited(kind, profile.coins - before);
 }
 
 }  // namespace sundral

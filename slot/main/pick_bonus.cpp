@@ -289,7 +289,7 @@ Sequence OlvarSlots::EndBonusGame() {
         AddCoins(bonusWinnings, true);
         userData->pickBonus.clear();
         userData->StoreChanges();
-        userData->Journal("credit kind=pick-bonus amount=" + CoinText(bonusWinnings));
+        userData->Credited(CreditKind::PickBonus, bonusWinnings);
     }
     displayWinningEffects = true;
     bonusWinnings = 0;

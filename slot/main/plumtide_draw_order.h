@@ -36,12 +36,17 @@ enum WorldOrder : int {
 // Sorting orders of the scene's UI canvases, drawn over the whole world in this order; the
 // highest takes a press first.
 enum CanvasOrder : int {
+    // the AUTO button beside Spin and its status line, under every panel
+    kAutoButtonCanvas = 2,
     // the boost panel, and the level-up banner's coin reward
     kBoostCanvas = 10,
     // the offers the spin cycle opens: double payouts, out of coins, the bonus spin
     kOfferCanvas = 11,
     // the controls' panels: quit, rate us, no connection, the pay table, the settings
     kPanelCanvas = 12,
+    // the panels of features of our own (autoplay, statistics), over the settings panel they
+    // may be opened from; +1 the question of the statistics' reset
+    kFeaturePanelCanvas = 13,
 };
 
 }  // namespace sundral::plumtide

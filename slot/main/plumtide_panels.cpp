@@ -131,7 +131,7 @@ GameObject& BuildPayTable(Builder& b, const MachineConfig& config) {
 }
 
 GameObject& BuildSettings(Builder& b) {
-    ModalPanel panel = b.Panel("SettingsPanel", {40, 180, 400, 440}, "SETTINGS");
+    ModalPanel panel = b.Panel("SettingsPanel", {30, 90, 420, 620}, "SETTINGS");
     GameObject& back = *panel.back;
     struct Row {
         const char* caption;
@@ -141,18 +141,22 @@ GameObject& BuildSettings(Builder& b) {
     const Row rows[] = {{"SOUND EFFECTS", "SoundState", "SettingsSound"},
                         {"MUSIC", "MusicState", "SettingsMusic"},
                         {"DISPLAY", "WindowState", "SettingsFullscreen"}};
-    float y = 82;
+    float y = 76;
     for (const Row& row : rows) {
-        b.kit.Text(back, std::string(row.caption) + " Caption", {30, y, 170, 56}, row.caption,
+        b.kit.Text(back, std::string(row.caption) + " Caption", {36, y, 200, 52}, row.caption,
                    {.size = 18, .alignment = TextAnchor::MiddleLeft});
-        b.Button(back, {210, y, 160, 56}, "", row.call, 18);
+        b.Button(back, {244, y, 148, 52}, "", row.call, 18);
         // the switch's state is written by the machine over the button
         if (Transform* label = back.transform.Find(std::string(row.call) + "/Label")) label->gameObject().name = row.state;
-        y += 72;
+        y += 60;
     }
-    b.Button(back, {30, 306, 160, 52}, "PRIVACY", "PrivacyPolicy", 18);
-    b.Button(back, {210, 306, 160, 52}, "CLOSE", "SettingsClose", 18);
-    b.kit.Text(back, "Version", {0, 396, 400, 24}, "Sundral Slots \u00b7 play coins only",
+    // the rows of the features of our own (turbo, quick stop, reduced motion, statistics), filled
+    // by their builder (slot/main/plumtide_extras.cpp)
+    UIImage& extras = b.kit.Fill(back, std::string(kFeatureSettingsArea), {0, y, 420, 248}, Color::Clear());
+    extras.raycastTarget = false;
+    b.Button(back, {40, 512, 160, 52}, "PRIVACY", "PrivacyPolicy", 18);
+    b.Button(back, {220, 512, 160, 52}, "CLOSE", "SettingsClose", 18);
+    b.kit.Text(back, "Version", {0, 578, 420, 24}, "Sundral Slots \u00b7 play coins only",
                {.size = 12, .color = kTeal, .fontStyle = FontStyle::Normal});
     return *panel.root;
 }

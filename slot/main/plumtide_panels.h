@@ -3,7 +3,13 @@
 // buttons call the machine's operation of their name.
 #pragma once
 
+#include <string_view>
+
 namespace sundral {
+
+// The settings panel's area, on its back, that the features of our own fill with their rows
+// (420 × 248 reference pixels).
+inline constexpr std::string_view kFeatureSettingsArea = "FeatureSettings";
 
 class OlvarSlots;
 class Scene;

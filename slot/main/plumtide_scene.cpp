@@ -8,6 +8,7 @@
 #include "slot/main/plumtide_boosts.h"
 #include "slot/main/plumtide_art.h"
 #include "slot/main/plumtide_draw_order.h"
+#include "slot/main/plumtide_extras.h"
 
 #include <cmath>
 #include <string>
@@ -215,6 +216,7 @@ void BuildPlumtide(Scene& scene) {
     for (GameObject* group : {profile.objCoinInfo.Get(), profile.objExpInfo.Get(), profile.objLevelInfo.Get()})
         if (group) group->transform.localPosition.y = 3.9f;
 
+    GameObject& extras = BeginPlumtideExtras(scene);
     auto& slots = cameraObject.AddComponent<OlvarSlots>();
     slots.iconPixelsPerUnit = kSymbolPixelsPerUnit;
 
@@ -301,6 +303,7 @@ void BuildPlumtide(Scene& scene) {
                            "); the art's own buttons are shown");
     BuildPlumtidePanels(scene, slots, config);
     BuildPlumtideBoosts(scene, slots);
+    BuildPlumtideExtras(scene, extras, slots);
 }
 
 }  // namespace sundral

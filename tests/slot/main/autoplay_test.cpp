@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "slot/main/autoplay.h"
+#include "slot/main/spin_press.h"
 #include "tests/slot/main/machine_world.h"
 #include "tests/support/press_object.h"
 
@@ -12,12 +13,6 @@ namespace sundral {
 namespace {
 
 using test::MachineWorld;
-
-bool ReelsMoving(const OlvarSlots& m) {
-    for (const auto& reel : m.reelInfo)
-        if (reel.spinning) return true;
-    return false;
-}
 
 // The machine would take a press of Spin now. The offers that come up between spins (the
 // bonus spin, double payouts) are declined: this run is about the spins' own coins.
