@@ -6,6 +6,7 @@
 #include "core/engine.h"
 #include "core/ui.h"
 #include "flow/scene_names.h"
+#include "services/ads/consent_state.h"
 
 namespace sundral {
 
@@ -16,6 +17,9 @@ void LobbyX::Start() {
 }
 
 void LobbyX::Update(float deltaTime) {
+    // the bar starts once the consent step of the run is over, so a shown terms panel is never
+    // torn away by the load of the machine
+    if (!ConsentState::Of(engine().runState).windowClosed) return;
     if (currentAmount < kFull)
         currentAmount += speed * deltaTime;
     else

@@ -1,5 +1,6 @@
-// `LobbyX`, the loading bar of the entry scene "TessaroDemo": it fills at `speed` units a second
-// (never below 50, so it is full within two seconds) and then loads the main slot machine.
+// `LobbyX`, the loading bar of the entry scene "TessaroDemo": once the run's consent step is over
+// (ConsentState::windowClosed) it fills at `speed` units a second (never below 50, so it is full
+// within two seconds) and then loads the main slot machine.
 #pragma once
 
 #include <string_view>
@@ -27,8 +28,9 @@ public:
     void Awake() override;
     // Raises `speed` to the minimum.
     void Start() override;
-    // Advances the bar while it is not full, else loads "Plumtide" (every frame until the scene
-    // changes); then shows currentAmount / 100, kept within 0 … 1.
+    // Nothing until the consent step is over; then advances the bar while it is not full, else
+    // loads "Plumtide" (every frame until the scene changes); then shows currentAmount / 100,
+    // kept within 0 … 1.
     void Update(float deltaTime) override;
     virtual void LodingScreen();
 

@@ -15,6 +15,7 @@
 #include "flow/startup.h"
 #include "flow/tessaro_demo.h"
 #include "platform/sqlite/sqlite_prefs.h"
+#include "profile/pref_keys.h"
 #include "tests/support/press_object.h"
 #include "tests/support/scene_harness.h"
 
@@ -25,6 +26,9 @@ public:
     explicit FlowWorld(HarnessOptions options = {}) : h(std::move(options)) {
         prefs = SqlitePrefs::Open(h.dataDir() / "prefs.sqlite", h.log());
         h.engine().services.prefs = prefs;
+        // consent was given on an earlier run: the title's consent panel closes on its first
+        // frame and sends no country check (the panel has tests of its own)
+        prefs->SetInt(prefkeys::kAgreeBool, 1);
         SceneRegistry& scenes = h.engine().scenes;
         scenes.Register(std::string(scenes::kStartUp), BuildStartup);
         // the consent screen has tests of its own; here it is only where the start-up leads

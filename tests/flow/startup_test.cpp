@@ -8,6 +8,7 @@
 #include "core/ui.h"
 #include "flow/loading_bar.h"
 #include "profile/pref_keys.h"
+#include "services/ads/consent_state.h"
 #include "tests/flow/flow_world.h"
 
 namespace sundral {
@@ -54,9 +55,11 @@ TEST(StartUp, TheStoredConsentAnswerPicksTheConsentScreenOrTheTitleWhichReachesT
     }
 }
 
-// A scene with only a loading bar and its image, configured with `speed`.
+// A scene with only a loading bar and its image, configured with `speed`; the run's consent step
+// is over.
 struct BarScene {
     explicit BarScene(FlowWorld& w, float speed) {
+        ConsentState::Of(w.h.engine().runState).windowClosed = true;
         w.h.LoadScene("Bar", [this, speed](Scene& scene) {
             auto& image = scene.CreateObject("Canvas").AddComponent<Canvas>().gameObject().CreateChild("Fill").AddComponent<UIImage>();
             image.fillMethod = FillMethod::Horizontal;

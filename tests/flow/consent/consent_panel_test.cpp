@@ -2,6 +2,9 @@
 // consent only when the player agrees, and its flags release the ads manager.
 #include <gtest/gtest.h>
 
+#include "flow/loading_bar.h"
+#include "flow/scene_names.h"
+#include "flow/tessaro_demo.h"
 #include "tests/flow/consent/consent_world.h"
 #include "fixtures/temp_folder.h"
 
@@ -120,6 +123,28 @@ TEST(ConsentPanel, ThePrivacyLinkOpensTheMakersPolicy) {
     ClickElement(run.h, "PrivacyLink");
     EXPECT_EQ(run.game.device->openedUrls, std::vector<std::string>{services.settings().privacyPolicyUrl});
     EXPECT_TRUE(run.PanelShown());
+}
+
+TEST(ConsentPanel, InTheTitleSceneAShownPanelHoldsTheLoadingBarUntilThePlayerAgrees) {
+    TempFolder folder;
+    LocalServicesFixture services(folder.Path());
+    AnswerCountryCheck(services, "DE|1");
+    ConsentRun run(folder.Path(), services.settings());
+    run.h.engine().scenes.Register(std::string(scenes::kPlumtide), [](Scene& s) { s.CreateObject("PlumtideMarker"); });
+    run.h.LoadScene(std::string(scenes::kEntry), BuildTessaroDemo);
+    run.h.Step();
+    run.consent = run.h.engine().FindObjectOfType<Consent>();
+    ASSERT_NE(run.consent, nullptr) << "the title scene holds the consent panel";
+    ASSERT_TRUE(run.AwaitDecision());
+    ASSERT_TRUE(run.PanelShown());
+    run.h.StepSeconds(5);
+    EXPECT_TRUE(run.PanelShown()) << "never torn away by the load of the machine";
+    EXPECT_EQ(run.h.Find("PlumtideMarker"), nullptr);
+    EXPECT_FLOAT_EQ(run.h.FindBehaviour<LobbyX>("LobbyX")->currentAmount, 0);
+
+    ClickElement(run.h, "Agree");
+    run.h.StepSeconds(2.1);
+    EXPECT_NE(run.h.Find("PlumtideMarker"), nullptr) << "the bar runs once the player agreed";
 }
 
 }  // namespace

@@ -64,6 +64,19 @@ TEST(AdMoments, EveryReturnFromAnExternalGameShowsAnInterstitial) {
     EXPECT_EQ(w.Count(kInterstitial), 4u) << "a plain reload of the machine shows none";
 }
 
+TEST(AdMoments, EveryThirdReturnFromTheDoubleUpShowsAnInterstitial) {
+    AdMomentsWorld w;
+    std::vector<size_t> shown;
+    for (int back = 1; back <= 6; ++back) {
+        w.profile().isDoubleWinScene = true;
+        BetScore(w.h.engine().runState).setCoins(40);
+        w.h.engine().LoadScene(kPlumtideScene);
+        w.h.Step(2);
+        shown.push_back(w.Count(kInterstitial));
+    }
+    EXPECT_EQ(shown, (std::vector<size_t>{0, 0, 1, 1, 1, 2}));
+}
+
 TEST(AdMoments, TheEndOfAPickBonusAndOfTheLevelUpBannerShowAnInterstitial) {
     AdMomentsWorld w;
     OlvarSlots& m = w.slots();
