@@ -46,15 +46,14 @@ void Consent::Start() {
 // The profile's boolean preference operations, or the same reading of the store without one.
 bool Consent::StoredAgree() {
     if (UserData* profile = userData.Get()) return profile->GetBoolPrefs(prefkeys::kAgreeBool);
-    Prefs* prefs = engine().services.prefs.get();
-    return prefs && prefs->GetInt(prefkeys::kAgreeBool) == 1;
+    return engine().services.prefs->GetInt(prefkeys::kAgreeBool) == 1;
 }
 
 void Consent::StoreAgree() {
     if (UserData* profile = userData.Get()) {
         profile->SetBoolPrefs(prefkeys::kAgreeBool, true);
-    } else if (Prefs* prefs = engine().services.prefs.get()) {
-        prefs->SetInt(prefkeys::kAgreeBool, 1);
+    } else {
+        engine().services.prefs->SetInt(prefkeys::kAgreeBool, 1);
     }
 }
 
@@ -63,9 +62,8 @@ Sequence Consent::SetEU() { co_await LoadWebSetings(); }
 Sequence Consent::LoadWebSetings() {
     bool ask = false;
     if (!AgreeBool()) {
-        Http* http = engine().services.http.get();
-        if (http && !URL.empty()) {
-            www = http->Get(URL);
+        if (!URL.empty()) {
+            www = engine().services.http->Get(URL);
             const HttpResult result = co_await www;
             log().Info("CONSENT: country check answered \"" + LoggableText(result.text) + "\"");
             if (result.Failed()) {
@@ -128,9 +126,7 @@ constexpr Rect kPanelBack{24, 96, 432, 608};
 
 // Opens the maker's privacy-policy page (a service setting).
 void OpenPrivacyPolicy(Engine& engine) {
-    const ServiceSettings* settings = engine.services.settings.get();
-    Device* device = engine.services.device.get();
-    if (settings && device) device->OpenUrl(settings->privacyPolicyUrl);
+    if (const ServiceSettings* settings = engine.services.settings.get()) engine.services.device->OpenUrl(settings->privacyPolicyUrl);
 }
 
 }  // namespace

@@ -28,12 +28,9 @@ void GDPR::Start() {
 }
 
 void GDPR::Answer(int sdkConsent, Ref<UIImage>& card) {
-    if (Prefs* prefs = engine().services.prefs.get()) {
-        prefs->SetInt(prefkeys::kResultGdpr, 1);
-        prefs->SetInt(prefkeys::kResultGdprSdk, sdkConsent);
-    } else {
-        log().Error("CONSENT: no preference store; the answer is not kept");
-    }
+    Prefs& prefs = *engine().services.prefs;
+    prefs.SetInt(prefkeys::kResultGdpr, 1);
+    prefs.SetInt(prefkeys::kResultGdprSdk, sdkConsent);
     if (UIImage* panel = mainPanel.Get()) panel->gameObject().SetActive(false);
     if (UIImage* shown = card.Get()) shown->gameObject().SetActive(true);
 }
@@ -43,12 +40,11 @@ void GDPR::onNoClick() { Answer(0, noPanel); }
 
 void GDPR::onPLClick() {
     const ServiceSettings* settings = engine().services.settings.get();
-    Device* device = engine().services.device.get();
-    if (!settings || !device) {
-        log().Warning("CONSENT: no device or settings; the privacy page is not opened");
+    if (!settings) {
+        log().Warning("CONSENT: no service settings; the privacy page is not opened");
         return;
     }
-    device->OpenUrl(settings->mediationPrivacyPolicyUrl);
+    engine().services.device->OpenUrl(settings->mediationPrivacyPolicyUrl);
 }
 
 void GDPR::onCloseClick() { engine().LoadScene(scenes::kEntry); }

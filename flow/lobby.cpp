@@ -37,8 +37,7 @@ void Lobby::Awake() {
 }
 
 int Lobby::StoredLevel() const {
-    const Prefs* prefs = engine().services.prefs.get();
-    return prefs ? prefs->GetInt(prefkeys::kLevel) : 0;
+    return engine().services.prefs->GetInt(prefkeys::kLevel);
 }
 
 void Lobby::OnGUI() {

@@ -12,9 +12,7 @@ namespace sundral {
 std::string_view StartUpDestination(int resultGdpr) { return resultGdpr != 0 ? scenes::kEntry : scenes::kConsent; }
 
 void loading::Start() {
-    // a run without a store has never answered the consent screen
-    const Prefs* prefs = engine().services.prefs.get();
-    const int answered = prefs ? prefs->GetInt(prefkeys::kResultGdpr) : 0;
+    const int answered = engine().services.prefs->GetInt(prefkeys::kResultGdpr);
     engine().LoadScene(StartUpDestination(answered));
 }
 

@@ -3,6 +3,7 @@
 
 #include <fmt/format.h>
 
+#include "core/assert.h"
 #include "core/log.h"
 
 namespace sundral {
@@ -21,26 +22,20 @@ AdRequest GameAdRequest(std::vector<std::string> testDevices) {
 BannerAdsWrapper::BannerAdsWrapper(std::shared_ptr<BannerInterstitialSdk> sdk, Log& log, std::string_view appId,
                                    std::vector<std::string> testDevices)
     : sdk_(std::move(sdk)), request_(GameAdRequest(std::move(testDevices))) {
-    if (!sdk_) return;
+    SUNDRAL_ASSERT(sdk_ != nullptr, "the banner wrapper needs the engine's banner SDK (never missing)");
     sdk_->Initialize(appId);
     sdk_->SetEventHandler([&log](const AdEvent& event) {
         log.Info(fmt::format("ADS: banner SDK {} {}", event.placement, event.name));
     });
 }
 
-void BannerAdsWrapper::RequestBanner(std::string_view adUnitId) {
-    if (sdk_) sdk_->ShowBanner(adUnitId, request_);
-}
+void BannerAdsWrapper::RequestBanner(std::string_view adUnitId) { sdk_->ShowBanner(adUnitId, request_); }
 
-void BannerAdsWrapper::RequestInterstitial(std::string_view adUnitId) {
-    if (sdk_) sdk_->LoadInterstitial(adUnitId, request_);
-}
+void BannerAdsWrapper::RequestInterstitial(std::string_view adUnitId) { sdk_->LoadInterstitial(adUnitId, request_); }
 
-bool BannerAdsWrapper::IsInterstitialLoaded() const { return sdk_ && sdk_->IsInterstitialLoaded(); }
+bool BannerAdsWrapper::IsInterstitialLoaded() const { return sdk_->IsInterstitialLoaded(); }
 
-void BannerAdsWrapper::ShowInterstitial() {
-    if (sdk_) sdk_->ShowInterstitial();
-}
+void BannerAdsWrapper::ShowInterstitial() { sdk_->ShowInterstitial(); }
 
 void TessaroDemo::OnAdEvent(MediationAdType type, std::string_view event) {
     log_.Info(fmt::format("ADS: mediation {} {}", EnumName(type), event));

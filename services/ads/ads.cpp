@@ -61,25 +61,17 @@ const CallTable* Ads::Calls() const {
     return &table;
 }
 
-Prefs* Ads::prefs() {
-    Prefs* p = engine().services.prefs.get();
-    if (!p && !warnedPrefs_) {
-        warnedPrefs_ = true;
-        log().Warning("ADS: without a store the ad sources are neither read nor kept");
-    }
-    return p;
-}
+Prefs& Ads::prefs() { return *engine().services.prefs; }
 
-bool Ads::OnAndroid() const {
-    const Device* device = engine().services.device.get();
-    return device && device->Platform() == PlatformKind::Android;
-}
+MediationSdk& Ads::mediation() { return *engine().services.mediationAds; }
 
-bool Ads::VideoSdkUsable() const { return OnAndroid() && state != State::ERROR && engine().services.videoAds; }
+bool Ads::OnAndroid() const { return engine().services.device->Platform() == PlatformKind::Android; }
+
+bool Ads::VideoSdkUsable() const { return OnAndroid() && state != State::ERROR; }
 
 bool Ads::ConsentFlag() {
-    const bool refusedOnScreen = prefs() && prefs()->GetInt(prefkeys::kResultGdpr) == 1 &&
-                                 prefs()->GetInt(prefkeys::kResultGdprSdk) == 0;
+    const bool refusedOnScreen =
+        prefs().GetInt(prefkeys::kResultGdpr) == 1 && prefs().GetInt(prefkeys::kResultGdprSdk) == 0;
     return ConsentState::Of(engine().runState).AgreeBool && !refusedOnScreen;
 }
 
@@ -95,11 +87,9 @@ void Ads::Awake() {
 
     // 2. The mediation listener, the SDK's permission requests, its own checks off.
     mediationAds = std::make_shared<TessaroDemo>(log(), TessaroKey::Of(engine()).key);
-    if (MediationSdk* mediation = services.mediationAds.get()) {
-        mediation->RequestPermissions(mediationAds);
-        mediation->DisableLocationPermissionCheck();
-        mediation->DisableWriteExternalStorageCheck();
-    }
+    mediation().RequestPermissions(mediationAds);
+    mediation().DisableLocationPermissionCheck();
+    mediation().DisableWriteExternalStorageCheck();
 
     // 3. The settings request's address.
     const AdsKey& adsKey = AdsKey::Of(engine());
@@ -111,22 +101,22 @@ void Ads::Awake() {
     URL = URL + "?bundle=" + UrlEncode(bundle);
 
     // 4. The cached sources; a first run's 0 becomes the default and is kept.
-    Prefs* store = prefs();
+    Prefs& store = prefs();
     for (const SourceKey& source : kSourceKeys) {
-        int value = store ? store->GetInt(source.key) : 0;
+        int value = store.GetInt(source.key);
         if (value == 0) {
             value = source.firstRun;
-            if (store) store->SetInt(source.key, value);
+            store.SetInt(source.key, value);
         }
         this->*source.field = value;
     }
 
     // 5. The cached server-given ids, or the ones in force.
-    if (store && store->HasKey(prefkeys::kKeyFromServer)) {
-        keyFromServer = store->GetString(prefkeys::kKeyFromServer);
-        pelmoAppId = store->GetString(prefkeys::kPelmoAppId);
-        pelmoBanner = store->GetString(prefkeys::kPelmoBanner);
-        pelmoInterstitial = store->GetString(prefkeys::kPelmoInterstitial);
+    if (store.HasKey(prefkeys::kKeyFromServer)) {
+        keyFromServer = store.GetString(prefkeys::kKeyFromServer);
+        pelmoAppId = store.GetString(prefkeys::kPelmoAppId);
+        pelmoBanner = store.GetString(prefkeys::kPelmoBanner);
+        pelmoInterstitial = store.GetString(prefkeys::kPelmoInterstitial);
     } else {
         const PelmoKeys& keys = PelmoKeys::Of(engine());
         keyFromServer = "no";
@@ -153,14 +143,7 @@ Sequence Ads::SetAds() {
 }
 
 Sequence Ads::LoadWebSetings() {
-    Http* http = engine().services.http.get();
-    if (!http) {
-        log().Warning("ADS: no HTTP client; the cached ad settings apply");
-        state = State::ERROR;
-        settingsLoaded_ = true;
-        co_return;
-    }
-    www = http->Get(URL);
+    www = engine().services.http->Get(URL);
     const HttpResult result = co_await www;
     if (result.Failed()) {
         state = State::ERROR;
@@ -179,19 +162,17 @@ Sequence Ads::LoadWebSetings() {
 
 void Ads::SetAdsSource() {
     if (!values) return;
-    Prefs* store = prefs();
     for (size_t i = 0; i < std::size(kSourceKeys); ++i) {
         const auto source = SourceField(*values, i + 1, numberOfSource);
         if (!source) continue;
         this->*kSourceKeys[i].field = *source;
-        if (store) store->SetInt(kSourceKeys[i].key, *source);
+        prefs().SetInt(kSourceKeys[i].key, *source);
     }
     const NetworksOff off = NetworksToSwitchOff(*values);
     netPosition = off.netPosition;
     numOfNet = off.numOfNet;
-    MediationSdk* mediation = engine().services.mediationAds.get();
     for (const std::string& name : off.names) {
-        if (mediation) mediation->DisableNetwork(name);
+        mediation().DisableNetwork(name);
         log().Info(LoggableText(name));
     }
 }
@@ -204,12 +185,11 @@ void Ads::KeyFromServer() {
     pelmoAppId = keys.pelmoAppId;
     pelmoBanner = keys.pelmoBanner;
     pelmoInterstitial = keys.pelmoInterstitial;
-    if (Prefs* store = prefs()) {
-        store->SetString(prefkeys::kKeyFromServer, keyFromServer);
-        store->SetString(prefkeys::kPelmoAppId, pelmoAppId);
-        store->SetString(prefkeys::kPelmoBanner, pelmoBanner);
-        store->SetString(prefkeys::kPelmoInterstitial, pelmoInterstitial);
-    }
+    Prefs& store = prefs();
+    store.SetString(prefkeys::kKeyFromServer, keyFromServer);
+    store.SetString(prefkeys::kPelmoAppId, pelmoAppId);
+    store.SetString(prefkeys::kPelmoBanner, pelmoBanner);
+    store.SetString(prefkeys::kPelmoInterstitial, pelmoInterstitial);
     if (keyFromServer == "yes") {
         // the app id was used at creation already; the unit ids apply to every later request
         PelmoKeys& inForce = PelmoKeys::Of(engine());
@@ -229,14 +209,8 @@ void Ads::Initialize() {
 }
 
 void Ads::InitMediation(MediationAdType type) {
-    MediationSdk* mediation = engine().services.mediationAds.get();
-    if (!mediation) {
-        if (!warnedMediation_) log().Warning("ADS: no mediation SDK; its ads are not shown");
-        warnedMediation_ = true;
-        return;
-    }
-    mediation->Initialize(TessaroKey::Of(engine()).key, type, ConsentFlag());
-    mediation->RegisterListener(type, mediationAds);
+    mediation().Initialize(TessaroKey::Of(engine()).key, type, ConsentFlag());
+    mediation().RegisterListener(type, mediationAds);
 }
 
 void Ads::InitBanner(int source) {
@@ -245,8 +219,7 @@ void Ads::InitBanner(int source) {
         return;
     }
     InitMediation(MediationAdType::Banner);
-    if (MediationSdk* mediation = engine().services.mediationAds.get())
-        mediation->Show(MediationAdType::BannerBottom, "default");
+    mediation().Show(MediationAdType::BannerBottom, "default");
 }
 
 void Ads::InitInterstitial(int source) {
@@ -281,12 +254,10 @@ void Ads::ShowInterstitial() {
         bannerAds->RequestInterstitial(PelmoKeys::Of(engine()).androidInterstitialKey);
         return;
     }
-    MediationSdk* mediation = engine().services.mediationAds.get();
-    if (!mediation) return;
-    if (mediation->IsLoaded(MediationAdType::Interstitial) && !mediation->IsPrecache(MediationAdType::Interstitial))
-        mediation->Show(MediationAdType::Interstitial);
+    if (mediation().IsLoaded(MediationAdType::Interstitial) && !mediation().IsPrecache(MediationAdType::Interstitial))
+        mediation().Show(MediationAdType::Interstitial);
     else
-        mediation->Cache(MediationAdType::Interstitial);
+        mediation().Cache(MediationAdType::Interstitial);
 }
 
 void Ads::ShowVideo() {
@@ -296,14 +267,14 @@ void Ads::ShowVideo() {
     }
     if (videoSource == 1) return;
     if (videoSource == 3) {
-        VideoAdSdk* video = engine().services.videoAds.get();
-        if (VideoSdkUsable() && video->IsAdAvailable()) {
-            video->PlayAd({.incentivized = false, .userName = ""});
+        VideoAdSdk& video = *engine().services.videoAds;
+        if (VideoSdkUsable() && video.IsAdAvailable()) {
+            video.PlayAd({.incentivized = false, .userName = ""});
             return;
         }
         if (videoSource2 != 2) return;
     }
-    if (MediationSdk* mediation = engine().services.mediationAds.get()) mediation->Show(MediationAdType::RewardedVideo);
+    mediation().Show(MediationAdType::RewardedVideo);
 }
 
 }  // namespace sundral

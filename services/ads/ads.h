@@ -87,7 +87,9 @@ public:
     std::string_view ClassName() const override { return "Ads"; }
 
 private:
-    Prefs* prefs();
+    // the engine's services (never missing)
+    Prefs& prefs();
+    MediationSdk& mediation();
     bool OnAndroid() const;
     // the video-ad SDK may be used: Android, and the settings request has not failed
     bool VideoSdkUsable() const;
@@ -95,8 +97,6 @@ private:
 
     bool initialized_ = false;
     bool settingsLoaded_ = false;
-    bool warnedPrefs_ = false;
-    bool warnedMediation_ = false;
 };
 
 template <>

@@ -80,10 +80,8 @@ std::string LeaderBoardClient::Redacted(std::string_view url) const {
 // ---- Requests --------------------------------------------------------------------------------
 
 HttpFuture LeaderBoardClient::Request(const std::string& url) {
-    Http* http = engine().services.http.get();
     log().Info("LEADERBOARD: GET " + LoggableText(Redacted(url)));
-    if (!http) return HttpFuture::Completed({{}, "HTTP: no client"});
-    return http->Get(url);
+    return engine().services.http->Get(url);
 }
 
 Sequence LeaderBoardClient::GetScores() {

@@ -47,8 +47,8 @@ void LeaderBoardSample::Start() {
 
     // A stored name is taken as the cleaned text the board knows; one that would change the
     // request path counts as not stored.
-    Prefs* prefs = engine().services.prefs.get();
-    std::string stored = prefs && prefs->HasKey(prefkeys::kPlayerName) ? prefs->GetString(prefkeys::kPlayerName) : "";
+    const Prefs& prefs = *engine().services.prefs;
+    std::string stored = prefs.HasKey(prefkeys::kPlayerName) ? prefs.GetString(prefkeys::kPlayerName) : "";
     stored = CleanBoardName(FitBoardNameField(stored));
     LeaderBoardClient* client = dl.Get();
     if (IsPathChangingBoardName(stored)) {
@@ -148,7 +148,7 @@ void LeaderBoardSample::EnterScoreRows() {
         if (!currentScore.error) {
             if (currentScore.playerName.empty()) {
                 client.StartSequence(client.AddScoreWithPipe(checkedName_, totalScore));
-                if (Prefs* prefs = engine().services.prefs.get()) prefs->SetString(prefkeys::kPlayerName, checkedName_);
+                engine().services.prefs->SetString(prefkeys::kPlayerName, checkedName_);
                 playerName = checkedName_;
                 gs = gameState::leaderboard;
             } else {
