@@ -38,6 +38,7 @@
 #include "flow/scene_check.h"
 #include "slot/main/autoplay.h"
 #include "slot/main/panels.h"
+#include "slot/main/volumes.h"
 
 namespace {
 
@@ -307,6 +308,8 @@ int main(int argc, char** argv) {
     if (options.showAd) ShowHouseAdWhenLoaded(engine, services->houseAds, *ParseHouseAdKind(*options.showAd));
     // the window mode chosen in the settings panel, unless the command line names one
     if (!windowedFlag && !options.fullscreen) options.fullscreen = LoadPlayerSettings(*engine.services.prefs).fullscreen;
+    // the player's volumes are heard from the first scene on
+    ApplyAudioMix(engine);
     if (options.autoplay > 0) {
         // the cascade machine has a driver of its own
         if (options.scene == scenes::kCascadeSlots)

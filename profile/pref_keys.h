@@ -145,6 +145,11 @@ inline constexpr std::string_view kTurbo = "Turbo";
 // bool. Quick stop: Spin or Space while the reels travel stops them at once. false when missing;
 // written by its switch in the settings panel.
 inline constexpr std::string_view kQuickStop = "QuickStop";
+// int. The volume of the sound effects and of the music, whole percent 0..100 (what is heard is
+// each player's own volume times it; the settings panel's switches are their mutes). 100 when
+// missing, the nearest end when outside; written when the player lets go of its slider.
+inline constexpr std::string_view kEffectsVolume = "EffectsVolume";
+inline constexpr std::string_view kMusicVolume = "MusicVolume";
 // string. The player's lifetime play statistics (profile/play_statistics.h): "v=1 spins=12 ..."
 // of 64-bit decimal counts, coins in plain decimals with at most three fraction digits. Zero
 // counts when missing; an unreadable record is logged and set aside. Written whenever a count
@@ -213,6 +218,8 @@ inline constexpr std::array kAllPrefKeys{
     PrefKey{kAutoplayStopOnFeature, PrefType::Bool},
     PrefKey{kTurbo, PrefType::Bool},
     PrefKey{kQuickStop, PrefType::Bool},
+    PrefKey{kEffectsVolume, PrefType::Int},
+    PrefKey{kMusicVolume, PrefType::Int},
     PrefKey{kPlayStatistics, PrefType::String},
 };
 
