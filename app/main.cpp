@@ -21,6 +21,7 @@
 #include "core/data_dir.h"
 #include "core/engine.h"
 #include "core/prefs.h"
+#include "core/reduced_motion.h"
 #include "profile/pref_keys.h"
 #include "platform/desktop/save_lock.h"
 #include "platform/sdl/sdl_mixer_audio.h"
@@ -38,6 +39,7 @@
 #include "flow/scene_check.h"
 #include "slot/main/autoplay.h"
 #include "slot/main/panels.h"
+#include "slot/main/motion_setting.h"
 #include "slot/main/volumes.h"
 
 namespace {
@@ -64,6 +66,7 @@ struct Options {
     std::optional<std::string> showAd;
     int autoplay = 0;
     bool verbose = false;
+    bool reducedMotion = false;
     std::optional<std::filesystem::path> journal;
     bool localServices = false;
 };
@@ -266,6 +269,8 @@ int main(int argc, char** argv) {
     app.add_option("--autoplay", options.autoplay, "press Spin N times as a player would, print a summary line, quit")
         ->check(positiveInt);
     app.add_flag("--verbose", options.verbose, "print every log line on stderr, not only warnings and errors");
+    app.add_flag("--reduced-motion", options.reducedMotion,
+                 "nothing flashes more than three times a second, fewer particles (this run; the setting is kept)");
     app.add_option("--journal", options.journal, "append a line to FILE for every spin accepted and settled and every credit");
     if (auto rc = ParseCommandLine(app, argc, argv)) return *rc;
     // autoplay plays a slot machine: without a scene named it starts at the main one, past the
@@ -308,8 +313,10 @@ int main(int argc, char** argv) {
     if (options.showAd) ShowHouseAdWhenLoaded(engine, services->houseAds, *ParseHouseAdKind(*options.showAd));
     // the window mode chosen in the settings panel, unless the command line names one
     if (!windowedFlag && !options.fullscreen) options.fullscreen = LoadPlayerSettings(*engine.services.prefs).fullscreen;
-    // the player's volumes are heard from the first scene on
+    // the player's volumes are heard, and reduced motion seen, from the first scene on
     ApplyAudioMix(engine);
+    engine.runState.Get<MotionSettings>().forced = options.reducedMotion;
+    ApplyMotionSetting(engine);
     if (options.autoplay > 0) {
         // the cascade machine has a driver of its own
         if (options.scene == scenes::kCascadeSlots)
