@@ -12,7 +12,7 @@ WERROR      ?= OFF
 CMAKE_FLAGS ?=
 ARGS        ?=
 
-.PHONY: all deps configure build run check-layers test test-asan fuzz fuzz-smoke bench kill-loop clean
+.PHONY: all deps configure build run check-layers test test-asan fuzz fuzz-smoke bench kill-loop install clean
 
 all: build
 
@@ -56,6 +56,12 @@ bench: build
 KILLS ?= 200
 kill-loop: build
 	./scripts/kill-loop --kills $(KILLS) --sundral $(BUILD_DIR)/app/sundral
+
+# the programs, the game's data, the desktop file, the icons and the man page under PREFIX
+# (DESTDIR=/tmp/stage for a staged install, as packagers do)
+PREFIX ?= /usr/local
+install: build
+	DESTDIR="$(DESTDIR)" cmake --install $(BUILD_DIR) --prefix "$(PREFIX)"
 
 clean:
 	rm -rf $(BUILD_DIR) $(ASAN_DIR) $(FUZZ_DIR)

@@ -13,14 +13,14 @@
 #include <thread>
 #include <vector>
 
-#include <CLI/CLI.hpp>
-
 #include "app/services_setup.h"
+#include "tools/cli/gnu_cli.h"
 #include "core/assert.h"
 #include "core/audio.h"
 #include "core/data_dir.h"
 #include "core/engine.h"
 #include "core/prefs.h"
+#include "core/reduced_motion.h"
 #include "profile/pref_keys.h"
 #include "platform/desktop/save_lock.h"
 #include "platform/sdl/sdl_mixer_audio.h"
@@ -38,6 +38,8 @@
 #include "flow/scene_check.h"
 #include "slot/main/autoplay.h"
 #include "slot/main/panels.h"
+#include "slot/main/motion_setting.h"
+#include "slot/main/volumes.h"
 
 namespace {
 
@@ -47,7 +49,18 @@ using SteadyClock = std::chrono::steady_clock;
 // the folder below the platform's data home that holds the saved game, settings and log
 constexpr std::string_view kAppFolderName = "sundral-slots";
 
+constexpr cli::Program kProgram{
+    .name = "sundral",
+    .summary = "Sundral Slots, a play-coins casino game: slot machines, bonus games, a lobby.\n"
+               "Nothing is bought and nothing is paid out.",
+    .epilog = "With no display the game renders headless to DIR/sundral-screenshot.png.\n"
+              "The saved game, the settings and the log are kept in $XDG_DATA_HOME/sundral-slots/\n"
+              "(by default ~/.local/share/sundral-slots/) unless --data-dir names another folder.",
+};
+
 constexpr float kHeadlessStep = 1.0f / 60.0f;
+// the window's icon, the application icon of the desktop install
+constexpr std::string_view kWindowIcon = "icons/sundral-slots.svg";
 constexpr int kDefaultHeadlessFrames = 120;
 constexpr std::chrono::microseconds kFramePace{16667};
 
@@ -63,6 +76,7 @@ struct Options {
     std::optional<std::string> showAd;
     int autoplay = 0;
     bool verbose = false;
+    bool reducedMotion = false;
     std::optional<std::filesystem::path> journal;
     bool localServices = false;
 };
@@ -98,23 +112,6 @@ public:
     AssertsToLog& operator=(const AssertsToLog&) = delete;
 };
 
-// Parses the command line; an error is one GNU-style message and exit status 2.
-std::optional<int> ParseCommandLine(CLI::App& app, int argc, char** argv) {
-    try {
-        app.parse(argc, argv);
-    } catch (const CLI::CallForHelp& e) {
-        return app.exit(e);
-    } catch (const CLI::CallForAllHelp& e) {
-        return app.exit(e);
-    } catch (const CLI::CallForVersion& e) {
-        return app.exit(e);
-    } catch (const CLI::ParseError& e) {
-        std::fprintf(stderr, "sundral: %s\nTry 'sundral --help' for more information.\n", e.what());
-        return 2;
-    }
-    return std::nullopt;
-}
-
 // This program's file, or nothing when it cannot be told.
 std::optional<std::filesystem::path> ProgramFile(const char* argv0) {
     std::error_code ec;
@@ -124,13 +121,17 @@ std::optional<std::filesystem::path> ProgramFile(const char* argv0) {
     return exe;
 }
 
+// An installed game reads its prefix's share/sundral-slots/assets first (so another tree on the
+// machine never stands in for it); a game run from the build tree finds no such folder and reads
+// the source tree's assets and the build tree's generated sounds.
 std::vector<std::filesystem::path> AssetRoots(const char* argv0) {
-    std::vector<std::filesystem::path> roots{std::filesystem::path(SUNDRAL_SOURCE_DIR) / "assets",
-                                             std::filesystem::path(SUNDRAL_BUILD_DIR) / "assets"};
+    std::vector<std::filesystem::path> roots;
     if (const auto exe = ProgramFile(argv0)) {
-        roots.push_back(exe->parent_path() / "assets");
         roots.push_back(exe->parent_path().parent_path() / "share" / "sundral-slots" / "assets");
+        roots.push_back(exe->parent_path() / "assets");
     }
+    roots.push_back(std::filesystem::path(SUNDRAL_SOURCE_DIR) / "assets");
+    roots.push_back(std::filesystem::path(SUNDRAL_BUILD_DIR) / "assets");
     return roots;
 }
 
@@ -233,18 +234,19 @@ int RunWindow(Engine& engine, const Options& options, const ProgramServices& ser
 int main(int argc, char** argv) {
     auto start = SteadyClock::now();
     Options options;
-    CLI::App app{"Sundral Slots - a play-coins casino game"};
-    app.set_version_flag("--version", std::string("sundral ") + SUNDRAL_VERSION);
-    auto* sceneOption = app.add_option("--scene", options.scene, "scene to start in")->capture_default_str();
-    app.add_option("--data-dir", options.dataDir, "folder of the saved game and the log");
+    CLI::App app;
+    cli::Prepare(app);
+    auto* sceneOption = app.add_option("--scene", options.scene, "scene to start in")->capture_default_str()->type_name("NAME");
+    app.add_option("--data-dir", options.dataDir, "folder of the saved game and the log")->type_name("DIR");
     bool windowedFlag = false;
     auto* windowed = app.add_flag("--windowed", windowedFlag, "play in a window (the default)");
     app.add_flag("--fullscreen", options.fullscreen, "play full screen")->excludes(windowed);
     app.add_flag("--headless", options.headless, "render off-screen, without a window");
     const auto positiveInt = CLI::Range(1, std::numeric_limits<int>::max());
     app.add_option("--frames", options.frames, "frames to run (headless: default 120; window: until closed)")
-        ->check(positiveInt);
-    app.add_option("--screenshot", options.screenshot, "PNG file for the last headless frame");
+        ->check(positiveInt)
+        ->type_name("N");
+    app.add_option("--screenshot", options.screenshot, "PNG file for the last headless frame")->type_name("FILE");
     // read as text: CLI11 would wrap a negative number into a huge unsigned seed
     app.add_option("--seed", options.seed, "seed of the shared random generator, 0 to 2^64-1 (repeatable runs)")
         ->check(CLI::Validator(
@@ -255,18 +257,25 @@ int main(int argc, char** argv) {
                     return "Value " + text + " is not a whole number from 0 to 18446744073709551615";
                 return {};
             },
-            "UINT64"));
-    app.add_option("--set", options.settingOverrides, "override a service setting: key=value (repeatable)")
-        ->allow_extra_args(false);
+            "UINT64"))
+        ->type_name("SEED");
+    app.add_option("--set", options.settingOverrides, "override a service setting (repeatable)")
+        ->allow_extra_args(false)
+        ->type_name("KEY=VALUE");
     app.add_option("--show-ad", options.showAd, "show a house ad once it has loaded (to look at it)")
-        ->check(CLI::IsMember({"banner", "interstitial", "video"}));
+        ->check(CLI::IsMember({"banner", "interstitial", "video"}))
+        ->type_name("KIND");
     app.add_flag("--local-services", options.localServices,
                  "start sundral-services on a free loopback port and use it for the settings and the leaderboard");
     app.add_option("--autoplay", options.autoplay, "press Spin N times as a player would, print a summary line, quit")
-        ->check(positiveInt);
+        ->check(positiveInt)
+        ->type_name("N");
     app.add_flag("--verbose", options.verbose, "print every log line on stderr, not only warnings and errors");
-    app.add_option("--journal", options.journal, "append a line to FILE for every spin accepted and settled and every credit");
-    if (auto rc = ParseCommandLine(app, argc, argv)) return *rc;
+    app.add_flag("--reduced-motion", options.reducedMotion,
+                 "nothing flashes more than three times a second, fewer particles (this run; the setting is kept)");
+    app.add_option("--journal", options.journal, "append a line to FILE for every spin accepted and settled and every credit")
+        ->type_name("FILE");
+    if (auto rc = cli::Parse(app, kProgram, argc, argv)) return *rc;
     // autoplay plays a slot machine: without a scene named it starts at the main one, past the
     // start-up and the consent screen (which only a player answers)
     if (options.autoplay > 0 && sceneOption->count() == 0) options.scene = std::string(scenes::kPlumtide);
@@ -307,6 +316,10 @@ int main(int argc, char** argv) {
     if (options.showAd) ShowHouseAdWhenLoaded(engine, services->houseAds, *ParseHouseAdKind(*options.showAd));
     // the window mode chosen in the settings panel, unless the command line names one
     if (!windowedFlag && !options.fullscreen) options.fullscreen = LoadPlayerSettings(*engine.services.prefs).fullscreen;
+    // the player's volumes are heard, and reduced motion seen, from the first scene on
+    ApplyAudioMix(engine);
+    engine.runState.Get<MotionSettings>().forced = options.reducedMotion;
+    ApplyMotionSetting(engine);
     if (options.autoplay > 0) {
         // the cascade machine has a driver of its own
         if (options.scene == scenes::kCascadeSlots)
@@ -330,7 +343,8 @@ int main(int argc, char** argv) {
             // the usual case on a server or in CI: one line, then the headless picture
             engine.log.Warning("WINDOW: no display (DISPLAY and WAYLAND_DISPLAY are unset); rendering headless to " +
                                fallback.string());
-        } else if (!(window = SdlWindowBackend::Create(engine, {.remembered = RememberedWindow(*engine.services.prefs),
+        } else if (!(window = SdlWindowBackend::Create(engine, {.icon = engine.ResolveAsset(kWindowIcon).value_or(""),
+                                                                .remembered = RememberedWindow(*engine.services.prefs),
                                                                 .fullscreen = options.fullscreen}))) {
             engine.log.Warning("WINDOW: rendering headless to " + fallback.string() + " instead");
         }

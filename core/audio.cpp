@@ -121,7 +121,8 @@ Audio& AudioSource::backend() const {
 
 float AudioSource::EffectiveVolume() const {
     if (mute) return 0;
-    float v = Clamp01(volume);
+    const AudioMix& mix = engine().runState.Get<AudioMix>();
+    float v = Clamp01(volume) * Clamp01(IsMusic() ? mix.music : mix.effects);
     if (spatialBlend <= 0) return v;
     Camera* listener = Camera::Main(engine());
     if (!listener) return v;

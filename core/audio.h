@@ -83,6 +83,14 @@ private:
 
 enum class AudioRolloffMode { Logarithmic, Linear, Custom };
 
+// The player's volume settings as gains 0..1 over what the players are set to: a player is heard
+// at its own volume times the gain of its kind — music for a looping player (the background
+// music), effects for every other. One per run (engine.runState); 1 until a setting says otherwise.
+struct AudioMix {
+    float music = 1;
+    float effects = 1;
+};
+
 // An audio player on an object; it plays on services.audio (the engine's HeadlessAudio until the
 // program sets a device's).
 class AudioSource : public Behaviour {
@@ -109,8 +117,11 @@ public:
     bool isPlaying() const;
     bool IsPlaying() const { return isPlaying(); }
 
-    // The volume a voice gets now: 0 when muted, distance roll-off for a 3D sound.
+    // The volume a voice gets now: 0 when muted, the run's gain of the player's kind (AudioMix),
+    // distance roll-off for a 3D sound.
     float EffectiveVolume() const;
+    // A looping player is music for the volume settings; every other one an effect.
+    bool IsMusic() const { return loop; }
 
     void Start() override;
     void OnEnable() override;

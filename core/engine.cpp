@@ -129,7 +129,8 @@ void Engine::CallHook(Behaviour& b, const char* hook, Fn&& fn) {
 //      everything of the old scene not kept across loads is destroyed and the new scene's
 //      behaviours wake (a builder that throws is logged and the old scene runs on);
 //   7. objects marked for destruction are destroyed;
-//   8. the backend renders the cameras, runs the GUI pass, draws the retained UI and presents.
+//   8. the before-draw hooks adjust what is drawn; the backend renders the cameras, runs the GUI
+//      pass, draws the retained UI and presents; the after-draw hooks put the adjustments back.
 void Engine::Step(float deltaTime, bool draw) {
     SUNDRAL_ASSERT(!inFrame_, "Engine::Step was called from inside a frame");
     SUNDRAL_ASSERT(services.prefs && services.http && services.device && services.notifications && services.audio &&
@@ -180,10 +181,12 @@ void Engine::Step(float deltaTime, bool draw) {
     profile.destroy = MicrosSince(t);
 
     t = SteadyClock::now();
+    for (auto& hook : beforeDraw) hook();
     if (backend_)
         backend_->PresentFrame(*this, draw);
     else
         RunGuiPass();
+    for (auto& hook : afterDraw) hook();
     profile.render = MicrosSince(t);
     profile.total = MicrosSince(frameStart);
 }

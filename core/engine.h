@@ -143,6 +143,11 @@ public:
     // Platform services that move on once a frame (reachability probe, due reminders, house ads),
     // run in step 1 after the HTTP poll. The program registers them.
     std::vector<std::function<void(float deltaTime)>> serviceUpdates;
+    // Run in step 8 around the backend's drawing, after every behaviour of the frame: what is
+    // drawn may be adjusted before and put back after (reduced motion's flash guard), so no
+    // behaviour ever sees the adjustment.
+    std::vector<std::function<void()>> beforeDraw;
+    std::vector<std::function<void()>> afterDraw;
     // Screen-point predicates that claim a pointer press before colliders see it (retained UI).
     std::vector<std::function<bool(Vec2)>> pointerBlockers;
 

@@ -77,6 +77,8 @@ public:
     ParticleSettings settings;
     // drawn on every particle; a soft dot when empty
     std::shared_ptr<Sprite> sprite;
+    // one particle in this many is drawn (reduced motion draws fewer; the simulation is the same)
+    int drawShare = 1;
     std::shared_ptr<Material> material;
     int sortingOrder = 0;
     std::string sortingLayerName = "Default";

@@ -145,6 +145,15 @@ inline constexpr std::string_view kTurbo = "Turbo";
 // bool. Quick stop: Spin or Space while the reels travel stops them at once. false when missing;
 // written by its switch in the settings panel.
 inline constexpr std::string_view kQuickStop = "QuickStop";
+// int. The volume of the sound effects and of the music, whole percent 0..100 (what is heard is
+// each player's own volume times it; the settings panel's switches are their mutes). 100 when
+// missing, the nearest end when outside; written when the player lets go of its slider.
+inline constexpr std::string_view kEffectsVolume = "EffectsVolume";
+inline constexpr std::string_view kMusicVolume = "MusicVolume";
+// bool. Reduced motion: nothing drawn flashes more than three times a second, fewer particles
+// (core/reduced_motion.h). false when missing; written by its switch in the settings panel.
+// `sundral --reduced-motion` turns it on for one run without writing it.
+inline constexpr std::string_view kReducedMotion = "ReducedMotion";
 // string. The player's lifetime play statistics (profile/play_statistics.h): "v=1 spins=12 ..."
 // of 64-bit decimal counts, coins in plain decimals with at most three fraction digits. Zero
 // counts when missing; an unreadable record is logged and set aside. Written whenever a count
@@ -213,6 +222,9 @@ inline constexpr std::array kAllPrefKeys{
     PrefKey{kAutoplayStopOnFeature, PrefType::Bool},
     PrefKey{kTurbo, PrefType::Bool},
     PrefKey{kQuickStop, PrefType::Bool},
+    PrefKey{kEffectsVolume, PrefType::Int},
+    PrefKey{kMusicVolume, PrefType::Int},
+    PrefKey{kReducedMotion, PrefType::Bool},
     PrefKey{kPlayStatistics, PrefType::String},
 };
 

@@ -120,7 +120,9 @@ void SdlPainter::DrawParticles(const View& view, const ParticleSystem& ps) {
     const Material* m = ps.material.get();
     Color matColor = m ? m->color : Color::White();
     bool additive = m && m->blendMode() == BlendMode::Additive;
-    for (const Particle& p : ps.particles()) {
+    const size_t share = size_t(std::max(ps.drawShare, 1));
+    for (size_t i = 0; i < ps.particles().size(); i += share) {
+        const Particle& p = ps.particles()[i];
         Vec3 c;
         if (!view.Project(ps.WorldPosition(p), c)) continue;
         float half = ps.SizeAt(p) * 0.5f * view.PixelsPerUnit(c.z);

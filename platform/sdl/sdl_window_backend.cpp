@@ -1,6 +1,8 @@
 // The desktop window backend: window, renderer, events and presenting.
 #include "platform/sdl/sdl_window_backend.h"
 
+#include <SDL_image.h>
+
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
@@ -104,6 +106,18 @@ std::shared_ptr<SdlWindowBackend> SdlWindowBackend::Create(Engine& engine, const
         engine.log.Warning(std::string("WINDOW: cannot open a window: ") + SDL_GetError());
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
         return nullptr;
+    }
+    if (!settings.icon.empty()) {
+        SDL_RWops* file = SDL_RWFromFile(settings.icon.c_str(), "rb");
+        SDL_Surface* icon = file ? IMG_LoadSizedSVG_RW(file, 256, 256) : nullptr;
+        if (file) SDL_RWclose(file);
+        if (!icon) icon = IMG_Load(settings.icon.c_str());
+        if (icon) {
+            SDL_SetWindowIcon(window, icon);
+            SDL_FreeSurface(icon);
+        } else {
+            engine.log.Warning("WINDOW: no icon from " + settings.icon.string() + ": " + IMG_GetError());
+        }
     }
     Uint32 rflags = SDL_RENDERER_ACCELERATED | (settings.vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
     SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, rflags);

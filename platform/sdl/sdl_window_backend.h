@@ -7,6 +7,7 @@
 
 #include <SDL.h>
 
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -24,6 +25,8 @@ struct WindowPlacement {
 
 struct WindowSettings {
     std::string title = "Sundral Slots";
+    // the window's icon (an SVG or PNG); none when empty or unreadable (logged)
+    std::filesystem::path icon;
     // the shape of the first window: the largest of this aspect that fits the usable screen
     int width = 480;
     int height = 800;

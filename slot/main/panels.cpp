@@ -13,6 +13,7 @@
 #include "profile/pref_keys.h"
 #include "profile/user_data.h"
 #include "slot/main/olvar_slots.h"
+#include "slot/main/volumes.h"
 
 namespace sundral {
 
@@ -194,6 +195,8 @@ void OlvarSlots::SettingsFullscreen() {
 
 void OlvarSlots::KeepAudioSettings() {
     LoadSettingsOnce();
+    // the switches are also the mutes of the volume settings, heard in every scene
+    ApplyAudioMix(engine());
     // On the first frame and at each switch; the reels' players, made anew for each spin, take
     // the setting when they are made.
     for (AudioSource* source : engine().FindObjectsOfType<AudioSource>()) {

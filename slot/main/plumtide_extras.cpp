@@ -12,6 +12,7 @@
 #include "slot/main/olvar_slots.h"
 #include "slot/main/plumtide_art.h"
 #include "slot/main/plumtide_draw_order.h"
+#include "slot/main/motion_setting.h"
 #include "slot/main/plumtide_panels.h"
 #include "slot/main/reel_turbo.h"
 #include "slot/main/statistics_panel.h"
@@ -72,6 +73,15 @@ void BuildPlumtideExtras(Scene& scene, GameObject& extras, OlvarSlots& slots) {
         GameObject& rows = area->gameObject();
         turbo->turboState = SwitchRow(kit, rows, 0, "SettingsTurbo", "TURBO", Call(*turbo, &ReelTurbo::ToggleTurbo));
         turbo->quickStopState = SwitchRow(kit, rows, 60, "SettingsQuickStop", "QUICK STOP", Call(*turbo, &ReelTurbo::ToggleQuickStop));
+        Engine& engine = scene.engine();
+        ApplyMotionSetting(engine);
+        UIText& motion = SwitchRow(kit, rows, 120, "SettingsReducedMotion", "REDUCED MOTION", {});
+        motion.text = StoredReducedMotion(engine) ? "ON" : "OFF";
+        if (auto* button = motion.gameObject().parent()->GetComponent<UIButton>())
+            button->onClick.AddListener([&engine, label = Ref<UIText>(motion)] {
+                ToggleReducedMotion(engine);
+                if (label) label->text = StoredReducedMotion(engine) ? "ON" : "OFF";
+            });
         kit.Button(rows, "OpenStatistics", {110, 184, 200, 52}, "STATISTICS", CallByNameOn(*statistics, "Open"), 18);
     }
 }

@@ -15,6 +15,8 @@
 #include "slot/rules/evaluation.h"
 #include "slot/rules/machine_config.h"
 #include "slot/main/olvar_slots.h"
+#include "slot/main/volumes.h"
+#include "slot/shared/ui_slider.h"
 
 namespace sundral {
 
@@ -138,14 +140,25 @@ GameObject& BuildSettings(Builder& b) {
         const char* state;
         const char* call;
     };
+    // sound and music: the volume's slider and its percentage, then the switch that mutes it
     const Row rows[] = {{"SOUND EFFECTS", "SoundState", "SettingsSound"},
                         {"MUSIC", "MusicState", "SettingsMusic"},
                         {"DISPLAY", "WindowState", "SettingsFullscreen"}};
     float y = 76;
     for (const Row& row : rows) {
-        b.kit.Text(back, std::string(row.caption) + " Caption", {36, y, 200, 52}, row.caption,
-                   {.size = 18, .alignment = TextAnchor::MiddleLeft});
-        b.Button(back, {244, y, 148, 52}, "", row.call, 18);
+        const bool volume = row.state != std::string_view("WindowState");
+        b.kit.Text(back, std::string(row.caption) + " Caption", {36, y, volume ? 140.0f : 200.0f, 52}, row.caption,
+                   {.size = volume ? 14 : 18, .alignment = TextAnchor::MiddleLeft});
+        if (volume) {
+            const bool music = row.state == std::string_view("MusicState");
+            UiSlider& slider = BuildSlider(b.kit, back, music ? "MusicVolume" : "EffectsVolume", {176, y + 6, 92, 40});
+            slider.label = b.kit.Text(back, std::string(music ? "MusicVolume" : "EffectsVolume") + " Percent",
+                                      {284, y, 52, 52}, "", {.size = 13, .alignment = TextAnchor::MiddleCenter});
+            ConnectVolumeSlider(slider, b.slots.engine(), music);
+            b.Button(back, {338, y + 4, 58, 44}, "", row.call, 15);
+        } else {
+            b.Button(back, {244, y, 148, 52}, "", row.call, 18);
+        }
         // the switch's state is written by the machine over the button
         if (Transform* label = back.transform.Find(std::string(row.call) + "/Label")) label->gameObject().name = row.state;
         y += 60;

@@ -215,6 +215,7 @@ void OlvarSlots::Double() {
     profile.isDoubleWinScene = true;
     // the win goes back as the stake, through the profile so its accounts keep it (what the
     // game leaves comes back as a credit of the return)
+    PlayEventsOf(run).DoubleUpStaked(totalPayout);
     profile.AddCoins(-totalPayout, false, BetStep());
     engine().LoadScene(scenes::kDoubleUp);
 }

@@ -22,8 +22,7 @@
 
 #include <pthread.h>
 
-#include <CLI/CLI.hpp>
-
+#include "tools/cli/gnu_cli.h"
 #include "core/data_dir.h"
 #include "tools/services/services_server.h"
 
@@ -34,8 +33,22 @@ using namespace sundral::services;
 
 constexpr int kDefaultPort = 8470;
 
-// the data file of the source tree this program was built from
-const std::filesystem::path kDefaultDataFile = std::filesystem::path(SUNDRAL_SOURCE_DIR) / "assets/services/settings.json";
+constexpr sundral::cli::Program kProgram{
+    .name = "sundral-services",
+    .summary = "The reference settings server and leaderboard web service of Sundral Slots, over HTTP.",
+};
+
+// The data file: an installed program's own (its prefix's share/sundral-slots), else that of the
+// source tree it was built from.
+std::filesystem::path DefaultDataFile() {
+    std::error_code ec;
+    const std::filesystem::path exe = std::filesystem::canonical("/proc/self/exe", ec);
+    if (!ec) {
+        const auto installed = exe.parent_path().parent_path() / "share/sundral-slots/assets/services/settings.json";
+        if (std::filesystem::is_regular_file(installed, ec)) return installed;
+    }
+    return std::filesystem::path(SUNDRAL_SOURCE_DIR) / "assets/services/settings.json";
+}
 
 // Reads board lines until standard input closes.
 void WatchStdin(ServicesServer& server) {
@@ -56,22 +69,26 @@ void WatchStdin(ServicesServer& server) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    CLI::App app{"sundral-services - the reference settings server and leaderboard web service"};
+    CLI::App app;
+    sundral::cli::Prepare(app);
     std::string bind = "127.0.0.1";
     int port = kDefaultPort;
     std::optional<std::filesystem::path> dataFile;
     std::optional<std::filesystem::path> database;
     std::optional<std::filesystem::path> logFile;
     bool watchStdin = false;
-    app.add_option("--bind", bind, "address to listen on")->capture_default_str();
-    app.add_option("--port", port, "port to listen on; 0 takes a free one")->capture_default_str()->check(CLI::Range(0, 65535));
-    app.add_option("--data", dataFile, "the answers and boards (default: assets/services/settings.json)");
-    app.add_option("--db", database, "the leaderboard database (default: the service's data folder)");
-    app.add_option("--log", logFile, "append the request lines to this file instead of standard output");
+    app.add_option("--bind", bind, "address to listen on")->capture_default_str()->type_name("ADDRESS");
+    app.add_option("--port", port, "port to listen on; 0 takes a free one")
+        ->capture_default_str()
+        ->check(CLI::Range(0, 65535))
+        ->type_name("PORT");
+    app.add_option("--data", dataFile, "the answers and boards (default: assets/services/settings.json)")->type_name("FILE");
+    app.add_option("--db", database, "the leaderboard database (default: the service's data folder)")->type_name("FILE");
+    app.add_option("--log", logFile, "append the request lines to this file instead of standard output")->type_name("FILE");
     app.add_flag("--watch-stdin", watchStdin, "read board lines from standard input; quit when it closes");
-    CLI11_PARSE(app, argc, argv);
+    if (auto rc = sundral::cli::Parse(app, kProgram, argc, argv)) return *rc;
 
-    if (!dataFile) dataFile = kDefaultDataFile;
+    if (!dataFile) dataFile = DefaultDataFile();
     std::string error;
     auto data = LoadServicesData(*dataFile, error);
     if (!data) {

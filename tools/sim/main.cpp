@@ -6,8 +6,7 @@
 #include <limits>
 #include <string>
 
-#include <CLI/CLI.hpp>
-
+#include "tools/cli/gnu_cli.h"
 #include "tools/sim/commands.h"
 #include "tools/sim/prepared_machine.h"
 
@@ -29,10 +28,19 @@ CLI::Validator WholeNumberUpTo(uint64_t low, uint64_t high) {
         "UINT");
 }
 
+constexpr sundral::cli::Program kProgram{
+    .name = "sundral-sim",
+    .usage = "COMMAND [OPTION]...",
+    .summary = "The slot machines' math of Sundral Slots off-screen, on the game's own rules: evaluate one\n"
+               "board, simulate spins, or enumerate the exact figures from the draw weights.",
+    .epilog = "Example: sundral-sim exact --machine assets/config/plumtide.json --json",
+};
+
 }  // namespace
 
 int main(int argc, char** argv) {
-    CLI::App app{"Slot machine math of Sundral Slots: evaluate, simulate, exact"};
+    CLI::App app;
+    sundral::cli::Prepare(app);
     app.require_subcommand(1);
 
     EvaluateArgs evaluate;
@@ -67,15 +75,15 @@ int main(int argc, char** argv) {
     ex->add_option("--lines", exact.lines, "Active paylines (default: all)");
     ex->add_flag("--json", exact.json, "Print one JSON object");
 
-    try {
-        app.parse(argc, argv);
-    } catch (const CLI::CallForHelp& e) {
-        return app.exit(e);
-    } catch (const CLI::CallForAllHelp& e) {
-        return app.exit(e);
-    } catch (const CLI::ParseError& e) {
-        return BadInput(e.what());
+    for (CLI::App* command : {eval, sim, ex}) {
+        command->set_help_flag("-h,--help", "display this help and exit");
+        for (CLI::Option* option : command->get_options())
+            if (option->get_items_expected_max() > 0 && !option->get_lnames().empty()) {
+                const std::string& name = option->get_lnames().front();
+                option->type_name(name == "machine" ? "FILE" : name == "board" ? "I0,...,I14" : name == "rules" ? "RULES" : "N");
+            }
     }
+    if (auto rc = sundral::cli::Parse(app, kProgram, argc, argv)) return *rc;
 
     if (*eval) return RunEvaluate(evaluate);
     if (*sim) return RunSimulate(simulate);

@@ -9,6 +9,7 @@
 
 #include "core/audio.h"
 #include "core/clock.h"
+#include "core/reduced_motion.h"
 #include "platform/sqlite/sqlite_prefs.h"
 #include "profile/pref_keys.h"
 #include "profile/user_data.h"
@@ -175,6 +176,7 @@ TEST(ReelTurbo, TurboAndQuickStopChangeHowLongReelsTravelAndNothingElse) {
 }
 
 TEST(ReelTurbo, TheSwitchesAreRememberedAndShownOnTheSettingsPanel) {
+    // (turbo, quick stop and reduced motion: the settings panel's switches of our own)
     test::SceneHarness h;
     auto prefs = std::shared_ptr<SqlitePrefs>(SqlitePrefs::Open(h.dataDir() / "prefs.sqlite", h.log()));
     h.engine().services.prefs = prefs;
@@ -185,13 +187,16 @@ TEST(ReelTurbo, TheSwitchesAreRememberedAndShownOnTheSettingsPanel) {
     EXPECT_EQ(turbo->turboState->text, "OFF");
     // pressed on the settings panel, where a player presses them
     h.FindBehaviour<OlvarSlots>("SlotCamera")->Settings();
-    for (const char* name : {"SettingsTurbo", "SettingsQuickStop"}) {
+    for (const char* name : {"SettingsTurbo", "SettingsQuickStop", "SettingsReducedMotion"}) {
         auto* button = h.Find(name)->GetComponent<UIButton>();
         const Rect r = button->ScreenRect();
         h.ClickAt({r.x + r.width / 2, float(h.engine().screen.height) - (r.y + r.height / 2)});
     }
     EXPECT_EQ(turbo->turboState->text, "ON");
     EXPECT_EQ(turbo->quickStopState->text, "ON");
+    // reduced motion is in force at once, and remembered
+    EXPECT_TRUE(h.engine().runState.Get<MotionSettings>().reduced);
+    EXPECT_EQ(prefs->GetInt(prefkeys::kReducedMotion), 1);
     const ReelSpeedSettings stored = LoadReelSpeedSettings(*prefs);
     EXPECT_TRUE(stored.turbo);
     EXPECT_TRUE(stored.quickStop);

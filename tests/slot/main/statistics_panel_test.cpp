@@ -8,6 +8,8 @@
 #include <string>
 
 #include "core/ui.h"
+#include "flow/scene_names.h"
+#include "profile/carriers.h"
 #include "profile/play_statistics.h"
 #include "slot/main/autoplay.h"
 #include "slot/main/statistics_panel.h"
@@ -108,6 +110,61 @@ TEST(Statistics, ThePanelShowsBothColumnsAndResetsTheLifetimeOnlyAfterItsQuestio
         EXPECT_FALSE(open->IsActiveSelf()) << open->name;
     }
     EXPECT_FALSE(w.slots().QuitPanel->IsActiveSelf());
+}
+
+// A game's scene that hands back `amount` through its carrier and loads the machine again.
+class ReturningGame : public Behaviour {
+public:
+    std::function<void(RunState&)> write;
+    void Leave() {
+        write(engine().runState);
+        engine().LoadScene(std::string(kPlumtideScene));
+    }
+    std::string_view ClassName() const override { return "ReturningGame"; }
+};
+
+TEST(Statistics, EachGamesPrizeAndTheDoubleUpAreCountedApartThroughTheMachinesOwnExits) {
+    MachineWorld w;
+    w.MakeRich(10000);
+    const CoinLedger ledgerBefore = w.profile().Ledger();
+    auto game = [&](std::string_view scene, std::function<void(RunState&)> write) {
+        w.h.engine().scenes.Register(std::string(scene), [write](Scene& s) {
+            s.CreateObject("Game").AddComponent<ReturningGame>().write = write;
+        });
+    };
+    game(scenes::kWheel, [](RunState& r) { WheelScore(r).setCoins(700); });
+    game(scenes::kDice, [](RunState& r) { MemoryScore(r).setCoins(4000); });
+    game(scenes::kDoubleUp, [](RunState& r) { BetScore(r).setCoins(600); });
+    Ref<UserData> profile = w.profile();
+    auto playThere = [&](std::string_view scene) {
+        ASSERT_TRUE(w.h.StepUntil([&] { return w.h.engine().scene().name() == scene; }, 60 * 10)) << scene;
+        w.h.FindBehaviour<ReturningGame>("Game")->Leave();
+        w.h.Step(2);
+        ASSERT_EQ(w.h.engine().scene().name(), kPlumtideScene);
+    };
+    // the rotation's next games: the wheel after the pick bonus, the dice after the memory game
+    for (const auto& [rotation, scene] : {std::pair{1, scenes::kWheel}, std::pair{3, scenes::kDice}}) {
+        profile->bonusGame = rotation;
+        w.slots().tempBonusState = 3;
+        w.slots().CallBonus();
+        playThere(scene);
+    }
+    // a win of 300 staked in the double-up comes back doubled
+    w.slots().totalPayout = 300;
+    profile->winDoubleBet = true;
+    w.slots().Double();
+    playThere(scenes::kDoubleUp);
+
+    const PlayCounts& s = StatisticsOf(w.h.engine()).session();
+    EXPECT_EQ(s.prizes[size_t(PrizeGame::Wheel)], 700'000);
+    EXPECT_EQ(s.prizes[size_t(PrizeGame::Dice)], 4'000'000);
+    EXPECT_EQ(s.prizes[size_t(PrizeGame::Memory)], 0) << "the dice report through the memory game's carrier";
+    EXPECT_EQ(s.doubleUps, 1);
+    EXPECT_EQ(s.doubleUpsWon, 1);
+    EXPECT_EQ(s.doubleUpNet, 300'000);
+    EXPECT_EQ(s.granted, 0);
+    EXPECT_EQ(MilliCoins(profile->Ledger().granted - ledgerBefore.granted), 700'000 + 4'000'000 + 300'000)
+        << "the statistics' prizes and net are what the profile's accounts granted";
 }
 
 }  // namespace

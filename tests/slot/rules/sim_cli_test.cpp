@@ -98,7 +98,10 @@ TEST(SimCli, BadInputExitsWithStatusTwoAndOneMessage) {
         EXPECT_EQ(r.status, 2);
         EXPECT_TRUE(r.out.empty()) << r.out;
         ASSERT_FALSE(r.err.empty());
-        EXPECT_EQ(r.err.find('\n'), r.err.size() - 1) << "one line: " << r.err;
+        // one message; a refused command line adds the GNU pointer to the help
+        const size_t end = r.err.find('\n');
+        const std::string rest = r.err.substr(end + 1);
+        EXPECT_TRUE(rest.empty() || rest == "Try 'sundral-sim --help' for more information.\n") << "one message: " << r.err;
     }
 }
 
