@@ -13,6 +13,7 @@
 #include <thread>
 #include <vector>
 
+#include "app/data_check.h"
 #include "app/services_setup.h"
 #include "tools/cli/gnu_cli.h"
 #include "core/assert.h"
@@ -79,6 +80,8 @@ struct Options {
     bool reducedMotion = false;
     std::optional<std::filesystem::path> journal;
     bool localServices = false;
+    // --validate-data [DIR]: the folder named, if one is
+    std::optional<std::filesystem::path> validateDir;
 };
 
 // Set by SIGINT and SIGTERM; the loops end the run as a quit does (the quit hooks save).
@@ -140,9 +143,33 @@ std::vector<std::filesystem::path> AssetRoots(const char* argv0) {
 LocalServicesOptions LocalServicesFor(const Engine& engine, const std::filesystem::path& dataDir, const char* argv0) {
     const auto exe = ProgramFile(argv0);
     return {.program = (exe ? FindServicesProgram(*exe) : std::nullopt).value_or("sundral-services"),
-            .dataFile = engine.ResolveAsset("services/settings.json").value_or("assets/services/settings.json"),
+            .dataFile = engine.ResolveAsset(kLocalServicesDataFile).value_or(std::filesystem::path("assets") / kLocalServicesDataFile),
             .database = dataDir / "services" / "leaderboard.sqlite",
             .logFile = dataDir / "sundral-services.log"};
+}
+
+// --validate-data: the check's lines on standard output, exit status 0 when the data is clean.
+// Without a folder named it checks the data the game plays with: its asset roots, an installed
+// prefix first (the build tree's generated sounds are among them).
+int ValidateData(const std::optional<std::filesystem::path>& folder, const char* argv0) {
+    std::vector<std::filesystem::path> roots;
+    // (the option given without a value leaves an empty path)
+    if (folder && !folder->empty()) {
+        roots.push_back(*folder);
+    } else {
+        std::error_code ec;
+        for (const auto& root : AssetRoots(argv0))
+            if (std::filesystem::is_directory(root, ec)) roots.push_back(root);
+    }
+    if (roots.empty()) {
+        std::fprintf(stderr, "sundral: no assets folder found to check\n");
+        return 1;
+    }
+    SceneRegistry registry;
+    RegisterScenes(registry);
+    const DataCheckResult result = CheckGameData(roots, registry);
+    std::fputs(DataCheckReport(result).c_str(), stdout);
+    return result.Clean() ? 0 : 1;
 }
 
 // Steps a fixed 1/60 s as fast as it can and draws only the last frame, which it saves.
@@ -275,7 +302,16 @@ int main(int argc, char** argv) {
                  "nothing flashes more than three times a second, fewer particles (this run; the setting is kept)");
     app.add_option("--journal", options.journal, "append a line to FILE for every spin accepted and settled and every credit")
         ->type_name("FILE");
+    auto* validateData =
+        app.add_option("--validate-data", options.validateDir,
+                       "check every data file and what it names (pictures, sounds, scenes) in DIR, by default the "
+                       "game's own assets; print each problem, exit 1 if there is one")
+            ->expected(0, 1)
+            ->check(CLI::ExistingDirectory)
+            ->type_name("DIR");
     if (auto rc = cli::Parse(app, kProgram, argc, argv)) return *rc;
+    // the check reads the data alone: no data folder, no save lock, no window
+    if (validateData->count() > 0) return ValidateData(options.validateDir, argv[0]);
     // autoplay plays a slot machine: without a scene named it starts at the main one, past the
     // start-up and the consent screen (which only a player answers)
     if (options.autoplay > 0 && sceneOption->count() == 0) options.scene = std::string(scenes::kPlumtide);
