@@ -1,11 +1,17 @@
-// The vector path's AVX2 code. This file alone is built with -mavx2 -mpopcnt -mbmi, and its
-// functions are called only where VectorSpins::CpuSupported(), so the program still runs on a
-// processor without them. No FMA: every float step is the scalar path's, to the bit.
+// The vector path's AVX2 code, called only where VectorSpins::CpuSupported(), so the program
+// still runs on a processor without AVX2. No FMA: every float step is the scalar path's, to the
+// bit.
 #include <immintrin.h>
 
 #include <bit>
 
 #include "tools/sim/vector_spins.h"
+
+// Only the functions below are built for AVX2, POPCNT and BMI1. The headers' inline functions
+// stay built for the base processor: a copy of one compiled here with AVX2 (as -mavx2 on the
+// whole file would make in a build that does not inline it) could be the one the linker keeps
+// for the scalar path too.
+#pragma GCC target("avx2,popcnt,bmi")
 
 namespace sundral::sim::avx2 {
 namespace {
