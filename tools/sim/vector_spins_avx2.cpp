@@ -157,8 +157,18 @@ void PlayBlocks(const VectorTables& t, Random& rngInOut, uint64_t spins, Tally& 
     Random rng = rngInOut;
     Tally tally = tallyInOut;
     ChunkWins chunk = chunkInOut;
-    for (uint64_t i = 0; i < spins; ++i)
-        CountSpin(EvaluateCodes<kBlocks>(t, DrawCodes(t, rng)), tally, chunk);
+    // Two spins at a time: the second's draw and evaluation overlap the first's (each spin is
+    // mostly one chain of steps), and they are counted in order.
+    uint64_t i = 0;
+    for (; i + 2 <= spins; i += 2) {
+        const __m128i first = DrawCodes(t, rng);
+        const __m128i second = DrawCodes(t, rng);
+        const SpinResult a = EvaluateCodes<kBlocks>(t, first);
+        const SpinResult b = EvaluateCodes<kBlocks>(t, second);
+        CountSpin(a, tally, chunk);
+        CountSpin(b, tally, chunk);
+    }
+    if (i < spins) CountSpin(EvaluateCodes<kBlocks>(t, DrawCodes(t, rng)), tally, chunk);
     rngInOut = rng;
     tallyInOut = tally;
     chunkInOut = chunk;
