@@ -1,12 +1,13 @@
 # The two commands of the README: `make run` and `make test`. Both install what is missing,
 # configure and build first; `make test` runs the layer check (scripts/check-layers) before the
 # suite. `make test-asan` runs the suite under ASan and UBSan. `make fuzz` builds the libFuzzer
-# programs in a clang tree and runs each for FUZZ_SECONDS; `make fuzz-smoke` runs each over its
-# corpus only (scripts/fuzz).
+# programs in a clang tree and runs each for FUZZ_SECONDS, FUZZ_JOBS of them at once (default 1,
+# one core each); `make fuzz-smoke` runs each over its corpus only (scripts/fuzz).
 BUILD_DIR   ?= build
 ASAN_DIR    ?= build-asan
 FUZZ_DIR    ?= build-fuzz
 FUZZ_SECONDS ?= 60
+FUZZ_JOBS   ?= 1
 JOBS        ?= $(shell nproc)
 WERROR      ?= OFF
 CMAKE_FLAGS ?=
@@ -43,10 +44,10 @@ test-asan: deps
 	  ctest --test-dir $(ASAN_DIR) --output-on-failure -j $(JOBS)
 
 fuzz:
-	FUZZ_DIR=$(FUZZ_DIR) FUZZ_SECONDS=$(FUZZ_SECONDS) JOBS=$(JOBS) WERROR=$(WERROR) ./scripts/fuzz run
+	FUZZ_DIR=$(FUZZ_DIR) FUZZ_SECONDS=$(FUZZ_SECONDS) FUZZ_JOBS=$(FUZZ_JOBS) JOBS=$(JOBS) WERROR=$(WERROR) ./scripts/fuzz run
 
 fuzz-smoke:
-	FUZZ_DIR=$(FUZZ_DIR) JOBS=$(JOBS) WERROR=$(WERROR) ./scripts/fuzz smoke
+	FUZZ_DIR=$(FUZZ_DIR) FUZZ_JOBS=$(FUZZ_JOBS) JOBS=$(JOBS) WERROR=$(WERROR) ./scripts/fuzz smoke
 
 bench: build
 	@for b in $(BUILD_DIR)/bench/*/bench_*; do [ -x "$$b" ] && "$$b"; done
