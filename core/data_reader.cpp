@@ -9,7 +9,16 @@
 namespace sundral {
 
 bool DataFault::Set(std::string_view pointer, std::string_view what) {
-    if (message.empty()) message = fmt::format("{}:{}: {}", file, pointer.empty() ? "/" : pointer, what);
+    if (!message.empty()) return false;
+    // A key or a text quoted from the file may hold a line feed or another control character;
+    // shown as \xNN, the fault stays one line.
+    for (const char ch : fmt::format("{}:{}: {}", file, pointer.empty() ? "/" : pointer, what)) {
+        const auto c = static_cast<unsigned char>(ch);
+        if (c < 0x20 || c == 0x7F)
+            message += fmt::format("\\x{:02X}", c);
+        else
+            message += ch;
+    }
     return false;
 }
 

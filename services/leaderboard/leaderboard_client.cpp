@@ -2,6 +2,7 @@
 #include "services/leaderboard/leaderboard_client.h"
 
 #include <algorithm>
+#include <climits>
 
 #include "core/engine.h"
 #include "core/number_text.h"
@@ -27,7 +28,9 @@ LeaderBoardClient::Score LeaderBoardClient::ParseRow(std::string_view line) {
     row.seconds = f.size() > 2 ? ParseWholeNumber(f[2]) : 0;
     row.shortText = f.size() >= 4 ? f[3] : "";
     row.dateString = f.size() >= 5 ? f[4] : "";
-    row.position = f.size() >= 6 ? ParseWholeNumber(f[5]) + 1 : 0;
+    // the wire counts places from 0; the last int has no 1-based place and reads as none
+    const int at = f.size() >= 6 ? ParseWholeNumber(f[5]) : -1;
+    row.position = f.size() >= 6 && at < INT_MAX ? at + 1 : 0;
     row.error = false;
     return row;
 }

@@ -65,6 +65,7 @@ TEST(DataReader, NamesTheFirstFaultByFileAndJsonPointer) {
         {R"({"prizes": [{"label": "a", "amount": 99999999999}]})", "wheel.json:/prizes/0/amount: is out of range"},
         {R"({"prizes": {}})", "wheel.json:/prizes: must be an array, found an object"},
         {R"({"a/b~": 1, "prizes": []})", "wheel.json:/a~1b~0: is not a field of this record"},
+        {R"({"a\nb\u007f": 1, "prizes": []})", R"(wheel.json:/a\x0Ab\x7F: is not a field of this record)"},
         {R"([])", "wheel.json:/: must be an object, found an array"},
         {R"({"prizes": [)", "wheel.json:/: is not valid JSON (byte 13)"},
     };

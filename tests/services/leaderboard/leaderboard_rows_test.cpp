@@ -24,6 +24,8 @@ TEST(LeaderboardRows, EachRowReadsItsFieldsAndThePlaceOnlyWithSix) {
         {"ann|lots|x|||", {"ann", 0, 0, "", "", 1, false}},
         {"ann|-5|0||d|z", {"ann", -5, 0, "", "d", 1, false}},
         {"ann|99999999999|0||d|0", {"ann", 0, 0, "", "d", 1, false}},
+        {"ann|1|0||d|2147483646", {"ann", 1, 0, "", "d", 2147483647, false}},
+        {"ann|1|0||d|2147483647", {"ann", 1, 0, "", "d", 0, false}},
         {"|7", {"", 7, 0, "", "", 0, false}},
     };
     for (const Case& c : cases) EXPECT_EQ(LeaderBoardClient::ParseRow(c.line), c.row) << c.line;
