@@ -159,8 +159,11 @@ std::vector<std::string_view> ServiceSettingKeys() {
 std::optional<std::string> ApplyServiceSettingsJson(ServiceSettings& settings, std::string_view json,
                                                     std::string_view source) {
     // the data files' form, "FILE:/key: what" (core/data_reader.h)
+    // (DataFault keeps it one line whatever the key or the value holds)
     const auto fault = [&](std::string_view key, std::string_view what) {
-        return std::string(source) + ":" + (key.empty() ? "/" : JsonPointer("", key)) + ": " + std::string(what);
+        DataFault f{std::string(source)};
+        f.Set(key.empty() ? std::string() : JsonPointer("", key), what);
+        return f.message;
     };
     nlohmann::json doc = nlohmann::json::parse(json, nullptr, /*allow_exceptions=*/false,
                                               /*ignore_comments=*/true);

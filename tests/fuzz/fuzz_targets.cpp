@@ -176,8 +176,10 @@ const ServiceSettings& BuiltInSettings() {
 void ServiceSettingsTarget(const uint8_t* data, size_t size) {
     ServiceSettings settings = BuiltInSettings();
     const auto error = ApplyServiceSettingsJson(settings, Text(data, size), "services.json");
+    if (!error) return;
+    CheckFileFieldError("service_settings", "services.json", *error);
     // all of a file or none of it
-    if (error) Check(settings == BuiltInSettings(), "service_settings", "a refused file changed a setting");
+    Check(settings == BuiltInSettings(), "service_settings", "a refused file changed a setting");
 }
 
 void ServiceOverridesTarget(const uint8_t* data, size_t size) {

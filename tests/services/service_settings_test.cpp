@@ -59,6 +59,23 @@ TEST_F(ServiceSettingsTest, AFaultyPlayersFileIsSkippedWholeWithAWarning) {
     }
 }
 
+TEST_F(ServiceSettingsTest, AFileFaultIsOneLineNamingTheKeyAsAPointer) {
+    struct Case {
+        const char* json;
+        const char* message;
+    };
+    const Case cases[] = {
+        {R"({"typoKey": "y"})", "services.json:/typoKey: is not a setting"},
+        {R"({"a/b": "y"})", "services.json:/a~1b: is not a setting"},
+        {R"({"line\nfeed": "y"})", R"(services.json:/line\x0Afeed: is not a setting)"},
+        {"not json", "services.json:/: is not valid JSON"},
+    };
+    for (const Case& c : cases) {
+        ServiceSettings settings;
+        EXPECT_EQ(ApplyServiceSettingsJson(settings, c.json, "services.json").value_or(""), c.message) << c.json;
+    }
+}
+
 TEST_F(ServiceSettingsTest, ABadCommandLineOverrideStopsTheLoadWithTheKeyNamed) {
     struct Case {
         const char* pair;
