@@ -1,6 +1,8 @@
 // The state hash: the engine's own fields, then both scenes' object trees in order.
 #include "core/state_hash.h"
 
+#include <cstring>
+
 #include "core/behaviour.h"
 #include "core/engine.h"
 #include "core/physics2d.h"
@@ -48,10 +50,15 @@ void StateHash::Mix(Quat q) {
 
 void StateHash::Mix(std::string_view text) {
     Mix(uint64_t(text.size()));
-    for (unsigned char c : text) {
-        hash_ ^= c;
-        hash_ *= 1099511628211ull;
+    size_t i = 0;
+    for (; i + 8 <= text.size(); i += 8) {
+        uint64_t word;
+        std::memcpy(&word, text.data() + i, 8);
+        Mix(word);
     }
+    uint64_t rest = 0;
+    for (size_t k = 0; i + k < text.size(); ++k) rest |= uint64_t(static_cast<unsigned char>(text[i + k])) << (8 * k);
+    Mix(rest);
 }
 
 void Engine::HashState(StateHash& hash) const {

@@ -17,15 +17,11 @@ namespace sundral {
 
 class Engine;
 
-// FNV-1a, 64 bits, over the bytes of each value in little-endian order.
+// A 64-bit word at a time: rotate, add the word, multiply by an odd constant (the golden ratio's
+// bits); texts eight bytes at a time. Made to tell states apart, not to resist a forger.
 class StateHash {
 public:
-    void Mix(uint64_t v) {
-        for (int i = 0; i < 8; ++i) {
-            hash_ ^= (v >> (8 * i)) & 0xffu;
-            hash_ *= 1099511628211ull;
-        }
-    }
+    void Mix(uint64_t v) { hash_ = (std::rotl(hash_, 23) ^ v) * 0x9e3779b97f4a7c15ull; }
     void Mix(int64_t v) { Mix(uint64_t(v)); }
     void Mix(int v) { Mix(uint64_t(int64_t(v))); }
     void Mix(uint32_t v) { Mix(uint64_t(v)); }
@@ -42,7 +38,7 @@ public:
     uint64_t value() const { return hash_; }
 
 private:
-    uint64_t hash_ = 1469598103934665603ull;
+    uint64_t hash_ = 0xcbf29ce484222325ull;
 };
 
 // The whole state of the engine's game as one value. Reads only; the generator is not advanced.
