@@ -152,9 +152,14 @@ LocalServicesOptions LocalServicesFor(const Engine& engine, const std::filesyste
 
 // Steps a fixed 1/60 s as fast as it can and draws only the last frame, which it saves.
 int RunHeadless(Engine& engine, const Options& options, const ProgramServices& services,
-                const std::filesystem::path& screenshot, const std::function<void()>& afterLastFrame) {
+                const std::filesystem::path& screenshot, ReplayRecorder* recorder,
+                const std::function<void()>& afterLastFrame) {
     auto backend = SdlSurfaceBackend::Create(engine, 480, 800);
     if (!backend) return 1;
+    if (recorder) {
+        recorder->UseInputTap();
+        backend->onInput = [recorder](const InputEvent& e) { recorder->NoteInput(e); };
+    }
     backend->SetHouseAds(services.houseAds);
     engine.SetBackend(backend);
     if (!engine.LoadSceneNow(options.scene)) return 2;
@@ -201,8 +206,12 @@ void ConnectWindowMode(Engine& engine, SdlWindowBackend& window) {
 }
 
 int RunWindow(Engine& engine, const Options& options, const ProgramServices& services,
-              std::shared_ptr<SdlWindowBackend> backend, SteadyClock::time_point start,
+              std::shared_ptr<SdlWindowBackend> backend, SteadyClock::time_point start, ReplayRecorder* recorder,
               const std::function<void()>& afterLastFrame) {
+    if (recorder) {
+        recorder->UseInputTap();
+        backend->onInput = [recorder](const InputEvent& e) { recorder->NoteInput(e); };
+    }
     backend->SetHouseAds(services.houseAds);
     engine.SetBackend(backend);
     ConnectWindowMode(engine, *backend);
@@ -244,6 +253,8 @@ int RunReplay(Engine& engine, const Options& options, const ProgramServices& ser
     if (!backend) return 1;
     backend->SetHouseAds(services.houseAds);
     engine.SetBackend(backend);
+    // the recorded events pass the house ads' gate as they did when recorded
+    player.deliverInput = [surface = backend.get()](InputEvent e) { surface->PushInput(std::move(e)); };
     if (!engine.LoadSceneNow(options.scene)) return 2;
     const auto started = SteadyClock::now();
     const uint64_t frames = player.record().frameCount;
@@ -473,9 +484,9 @@ int main(int argc, char** argv) {
         if (auto mixer = SdlMixerAudio::Open(engine.log)) engine.services.audio = mixer;
     }
 
-    int rc = window ? RunWindow(engine, options, *services, window, start, afterLastFrame)
+    int rc = window ? RunWindow(engine, options, *services, window, start, recorder.get(), afterLastFrame)
                     : RunHeadless(engine, options, *services, options.screenshot.value_or(dataDir / "sundral-screenshot.png"),
-                                  afterLastFrame);
+                                  recorder.get(), afterLastFrame);
     if (recorder && !recordWritten) {
         std::fprintf(stderr, "sundral: --record: %s could not be written whole\n", options.record->string().c_str());
         rc = 1;

@@ -629,8 +629,10 @@ void ReplayRecorder::PollEvents(Engine& engine, FrameBackend* backend) {
     const bool paused = engine.IsPaused();
     const bool quit = engine.IsQuitRequested();
     if (backend) backend->PollEvents(engine);
-    const auto& queued = engine.input.queued();
-    for (size_t i = before; i < queued.size(); ++i) current_.events.push_back(queued[i]);
+    if (!inputTap_) {
+        const auto& queued = engine.input.queued();
+        for (size_t i = before; i < queued.size(); ++i) current_.events.push_back(queued[i]);
+    }
     if (engine.IsPaused() != paused) current_.paused = engine.IsPaused();
     if (engine.IsQuitRequested() && !quit) current_.quit = true;
     const std::pair size{engine.screen.width, engine.screen.height};
@@ -694,10 +696,16 @@ void ReplayPlayer::BeginFrame(Engine& engine, float& deltaTime) {
     deltaTime = f->deltaTime;
 }
 
-void ReplayPlayer::PollEvents(Engine& engine, FrameBackend*) {
+void ReplayPlayer::PollEvents(Engine& engine, FrameBackend* backend) {
     const ReplayFrame* f = FrameAt(engine.time.frameCount);
     if (!f) return;
-    for (const InputEvent& e : f->events) engine.input.Push(e);
+    for (const InputEvent& e : f->events) {
+        if (deliverInput)
+            deliverInput(e);
+        else
+            engine.input.Push(e);
+    }
+    if (deliverInput && backend) backend->PollEvents(engine);
     if (f->paused) engine.SetPaused(*f->paused);
     if (f->quit) engine.Quit();
     if (f->screen) {

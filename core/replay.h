@@ -33,6 +33,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -134,6 +135,11 @@ public:
     void PollEvents(Engine& engine, FrameBackend* backend) override;
     void EndFrame(Engine& engine) override;
 
+    // Takes the frame's events from NoteInput (a backend's tap, before the house ads' gate takes
+    // theirs) instead of from what the backend left in engine.input.
+    void UseInputTap() { inputTap_ = true; }
+    void NoteInput(const InputEvent& event) { current_.events.push_back(event); }
+
     // used by the wrapped services
     ReplayFrame& Current() { return current_; }
     uint64_t NextRequest() { return nextRequest_++; }
@@ -149,6 +155,7 @@ private:
     ReplayFrame current_;
     uint64_t nextRequest_ = 0;
     std::pair<int, int> lastScreen_{-1, -1};
+    bool inputTap_ = false;
 };
 
 // Plays a record: the frame time, events and answers come from it; the state hash is compared
@@ -166,6 +173,11 @@ public:
     void BeginFrame(Engine& engine, float& deltaTime) override;
     void PollEvents(Engine& engine, FrameBackend* backend) override;
     void EndFrame(Engine& engine) override;
+
+    // Where the recorded events go: the backend's way in (through the house ads' gate, as the
+    // recorded ones came) when set, which the backend's PollEvents then delivers; else straight
+    // into engine.input.
+    std::function<void(InputEvent)> deliverInput;
 
     const ReplayRecord& record() const { return record_; }
     const std::optional<ReplayDivergence>& divergence() const { return divergence_; }

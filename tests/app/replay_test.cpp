@@ -1,4 +1,5 @@
-// Replays: a session of Plumtide recorded with the platform's input events and an HTTP answer
+// Replays: a session of Plumtide recorded with the platform's input events, a pause and resume
+// and an HTTP answer
 // plays back with equal state hashes, and one press moved in the record is named at the first
 // frame that differs; the program's --record / --replay on a real store: a replay matches, warns
 // about another build's record, refuses broken records with a message and never touches the
@@ -38,9 +39,12 @@ constexpr int kPresses[] = {100, 400};
 class ScriptedBackend final : public FrameBackend {
 public:
     std::map<uint64_t, std::vector<InputEvent>> due;
+    // the window hidden (true) or shown again in that frame
+    std::map<uint64_t, bool> pauses;
     void PollEvents(Engine& engine) override {
         if (auto it = due.find(engine.time.frameCount); it != due.end())
             for (const InputEvent& e : it->second) engine.input.Push(e);
+        if (auto it = pauses.find(engine.time.frameCount); it != pauses.end()) engine.SetPaused(it->second);
     }
 };
 
@@ -75,6 +79,7 @@ void RecordSession(const std::filesystem::path& file) {
         backend->due[uint64_t(frame + 1)] = {{InputEvent::Kind::PointerUp, *spin}};
     }
     backend->due[600] = {{InputEvent::Kind::KeyDown, {}, Key::F1}, {InputEvent::Kind::KeyUp, {}, Key::F1}};
+    backend->pauses = {{250, true}, {280, false}};
     h.Step(kFrames - 1);
     ASSERT_TRUE(recorder->Finish(engine));
     EXPECT_FALSE(http->Requests().empty()) << "the session made no HTTP request";
@@ -108,6 +113,7 @@ TEST(Replay, ARecordedSessionPlaysBackEqualAndAMovedPressIsNamedAtTheFirstFrameT
     // the record holds what came in: the presses, the HTTP answer, hashes every 60 frames
     EXPECT_NE(text.find("\nevent 1 "), std::string::npos);
     EXPECT_NE(text.find("\nhttp 0 "), std::string::npos);
+    EXPECT_NE(text.find("\nframe 250 3c888889\npause 1\n"), std::string::npos);
     EXPECT_NE(text.find("\nhash 660 "), std::string::npos);
     EXPECT_NE(text.find("\nend 720 "), std::string::npos);
     const ReplayRecord record = Parse(text);
