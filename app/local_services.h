@@ -11,12 +11,16 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace sundral {
 
 class Log;
 struct ServiceSettings;
+
+// sundral-services' data file (its answers and boards), an asset path
+inline constexpr std::string_view kLocalServicesDataFile = "services/settings.json";
 
 struct LocalServicesOptions {
     // the sundral-services program

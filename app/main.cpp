@@ -14,6 +14,7 @@
 #include <thread>
 #include <vector>
 
+#include "app/data_check.h"
 #include "app/replay_files.h"
 #include "app/services_setup.h"
 #include "tools/cli/gnu_cli.h"
@@ -84,6 +85,8 @@ struct Options {
     bool localServices = false;
     std::optional<std::filesystem::path> record;
     std::optional<std::filesystem::path> replay;
+    // --validate-data [DIR]: the folder named, if one is
+    std::optional<std::filesystem::path> validateDir;
 };
 
 // Set by SIGINT and SIGTERM; the loops end the run as a quit does (the quit hooks save).
@@ -145,9 +148,33 @@ std::vector<std::filesystem::path> AssetRoots(const char* argv0) {
 LocalServicesOptions LocalServicesFor(const Engine& engine, const std::filesystem::path& dataDir, const char* argv0) {
     const auto exe = ProgramFile(argv0);
     return {.program = (exe ? FindServicesProgram(*exe) : std::nullopt).value_or("sundral-services"),
-            .dataFile = engine.ResolveAsset("services/settings.json").value_or("assets/services/settings.json"),
+            .dataFile = engine.ResolveAsset(kLocalServicesDataFile).value_or(std::filesystem::path("assets") / kLocalServicesDataFile),
             .database = dataDir / "services" / "leaderboard.sqlite",
             .logFile = dataDir / "sundral-services.log"};
+}
+
+// --validate-data: the check's lines on standard output, exit status 0 when the data is clean.
+// Without a folder named it checks the data the game plays with: its asset roots, an installed
+// prefix first (the build tree's generated sounds are among them).
+int ValidateData(const std::optional<std::filesystem::path>& folder, const char* argv0) {
+    std::vector<std::filesystem::path> roots;
+    // (the option given without a value leaves an empty path)
+    if (folder && !folder->empty()) {
+        roots.push_back(*folder);
+    } else {
+        std::error_code ec;
+        for (const auto& root : AssetRoots(argv0))
+            if (std::filesystem::is_directory(root, ec)) roots.push_back(root);
+    }
+    if (roots.empty()) {
+        std::fprintf(stderr, "sundral: no assets folder found to check\n");
+        return 1;
+    }
+    SceneRegistry registry;
+    RegisterScenes(registry);
+    const DataCheckResult result = CheckGameData(roots, registry);
+    std::fputs(DataCheckReport(result).c_str(), stdout);
+    return result.Clean() ? 0 : 1;
 }
 
 // Steps a fixed 1/60 s as fast as it can and draws only the last frame, which it saves.
@@ -350,6 +377,13 @@ int main(int argc, char** argv) {
                  "nothing flashes more than three times a second, fewer particles (this run; the setting is kept)");
     app.add_option("--journal", options.journal, "append a line to FILE for every spin accepted and settled and every credit")
         ->type_name("FILE");
+    auto* validateData =
+        app.add_option("--validate-data", options.validateDir,
+                       "check every data file and what it names (pictures, sounds, scenes) in DIR, by default the "
+                       "game's own assets; print each problem, exit 1 if there is one")
+            ->expected(0, 1)
+            ->check(CLI::ExistingDirectory)
+            ->type_name("DIR");
     auto* recordOption = app.add_option("--record", options.record,
                                         "write the seed, the store and every frame's outside input to FILE")
                              ->type_name("FILE");
@@ -358,6 +392,8 @@ int main(int argc, char** argv) {
         ->type_name("FILE")
         ->excludes(recordOption);
     if (auto rc = cli::Parse(app, kProgram, argc, argv)) return *rc;
+    // the check reads the data alone: no data folder, no save lock, no window
+    if (validateData->count() > 0) return ValidateData(options.validateDir, argv[0]);
     // a replay plays the record's options on a copy of the record's store, never the player's
     std::optional<ReplayRecord> replayRecord;
     std::optional<ReplayFolder> replayFolder;

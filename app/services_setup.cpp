@@ -17,7 +17,6 @@
 namespace sundral {
 
 namespace {
-constexpr std::string_view kBuiltInSettings = "config/services.json";
 
 Vec2 ScreenSizeOf(const Engine& engine) { return {float(engine.screen.width), float(engine.screen.height)}; }
 }  // namespace
@@ -25,7 +24,7 @@ Vec2 ScreenSizeOf(const Engine& engine) { return {float(engine.screen.width), fl
 std::optional<ProgramServices> SetUpServices(Engine& engine, const ServicesSetupOptions& options) {
     ServiceSettingsSources sources;
     // an install without its assets names the path it looked for in the error line
-    sources.builtInFile = engine.ResolveAsset(kBuiltInSettings).value_or(std::filesystem::path("assets") / kBuiltInSettings);
+    sources.builtInFile = engine.ResolveAsset(kBuiltInSettingsFile).value_or(std::filesystem::path("assets") / kBuiltInSettingsFile);
     sources.userFile = options.dataDir / kServicesFileName;
     sources.overrides = options.settingOverrides;
     // A line break in a value would forge a line of its own in the log and the settings file.

@@ -21,6 +21,9 @@ class DesktopDevice;
 class DesktopNotifications;
 class HouseAds;
 
+// the built-in service settings, an asset path
+inline constexpr std::string_view kBuiltInSettingsFile = "config/services.json";
+
 struct ServicesSetupOptions {
     // the player's folder (prefs.sqlite, services.json), already resolved
     std::filesystem::path dataDir;

@@ -7,6 +7,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "core/data_reader.h"
 #include "core/http.h"
 #include "core/log.h"
 
@@ -157,18 +158,21 @@ std::vector<std::string_view> ServiceSettingKeys() {
 
 std::optional<std::string> ApplyServiceSettingsJson(ServiceSettings& settings, std::string_view json,
                                                     std::string_view source) {
-    const std::string where(source);
+    // the data files' form, "FILE:/key: what" (core/data_reader.h)
+    const auto fault = [&](std::string_view key, std::string_view what) {
+        return std::string(source) + ":" + (key.empty() ? "/" : JsonPointer("", key)) + ": " + std::string(what);
+    };
     nlohmann::json doc = nlohmann::json::parse(json, nullptr, /*allow_exceptions=*/false,
                                               /*ignore_comments=*/true);
-    if (doc.is_discarded()) return where + ": not valid JSON";
-    if (!doc.is_object()) return where + ": expected an object of settings";
+    if (doc.is_discarded()) return fault("", "is not valid JSON");
+    if (!doc.is_object()) return fault("", "must be an object of settings");
     ServiceSettings updated = settings;
     for (const auto& [key, value] : doc.items()) {
         const Field* field = FindField(key);
-        if (!field) return where + ": unknown setting \"" + key + "\"";
-        if (!value.is_string()) return where + ": \"" + key + "\" must be a string";
+        if (!field) return fault(key, "is not a setting");
+        if (!value.is_string()) return fault(key, "must be a string");
         const std::string text = value.get<std::string>();
-        if (auto wrong = CheckForm(*field, text)) return where + ": \"" + key + "\" " + *wrong;
+        if (auto wrong = CheckForm(*field, text)) return fault(key, *wrong);
         updated.*field->member = text;
     }
     settings = std::move(updated);

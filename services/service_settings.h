@@ -66,7 +66,8 @@ struct ServiceSettings {
 std::vector<std::string_view> ServiceSettingKeys();
 
 // Each of these applies all of its values or none; the error names the source, the key and
-// what is wrong. `source` is a file name or "command line".
+// what is wrong: a file's as the data files' "FILE:/key: what" (`source` is the file's name),
+// the command line's as "command line: \"key\" what".
 std::optional<std::string> ApplyServiceSettingsJson(ServiceSettings& settings, std::string_view json,
                                                     std::string_view source);
 std::optional<std::string> ApplyServiceSettingOverrides(ServiceSettings& settings,

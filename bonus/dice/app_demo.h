@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "core/behaviour.h"
 #include "core/gui_style.h"
@@ -13,10 +14,13 @@ namespace sundral {
 class AudioSource;
 class UIText;
 
+// the material name the dice are thrown with (its file: sprites/dice/Materials/d6/d6-red-dots.json)
+inline constexpr std::string_view kDieMaterialName = "d6-red-dots";
+
 class AppDemo : public Behaviour {
 public:
     // material name of the dice
-    std::string DieType = "d6-red-dots";
+    std::string DieType{kDieMaterialName};
     // screen pixels, origin top-left: where a tap throws
     Rect GameAreaRect;
     // has the style "startBtn"

@@ -21,34 +21,38 @@ struct LoaderHolder {
     Dice::MaterialLoader load;
 };
 
-// the folder below the asset roots that holds the files of the "Materials/..." resource paths
-constexpr std::string_view kMaterialFolder = "sprites/dice/";
-
 }  // namespace
 
+std::optional<DieMaterialData> ReadDieMaterial(const Json& json, DataFault& fault) {
+    if (!json.is_object()) {
+        fault.Set("", "must be an object");
+        return std::nullopt;
+    }
+    DieMaterialData data{std::make_shared<Material>("Standard"), {}};
+    ObjectReader r(fault, json);
+    r.String("shader", data.material->shader);
+    r.Colour("color", data.material->color);
+    r.String("mainTexture", data.mainTexture);
+    r.Bool("cullBack", data.material->cullBack);
+    r.Finish();
+    if (!fault.Ok()) return std::nullopt;
+    return data;
+}
+
 std::shared_ptr<Material> LoadDieMaterialFile(Engine& engine, const std::string& path) {
-    const std::string asset = std::string(kMaterialFolder) + path + ".json";
+    const std::string asset = std::string(kDieMaterialFolder) + path + ".json";
     const auto file = engine.ResolveAsset(asset);
     if (!file) return nullptr;
     DataFault fault{file->filename().string()};
-    auto doc = LoadDataFile(*file, fault);
-    auto material = std::make_shared<Material>("Standard");
-    std::string texture;
-    if (doc) {
-        ObjectReader r(fault, *doc);
-        r.String("shader", material->shader);
-        r.Colour("color", material->color);
-        r.String("mainTexture", texture);
-        r.Bool("cullBack", material->cullBack);
-        r.Finish();
-    }
-    if (!fault.Ok()) {
+    const auto doc = LoadDataFile(*file, fault);
+    const auto data = doc ? ReadDieMaterial(*doc, fault) : std::nullopt;
+    if (!data) {
         engine.log.Error("DICE: " + fault.message + "; the material is not used");
         return nullptr;
     }
-    material->name = path.substr(path.rfind('/') + 1);
-    if (!texture.empty()) material->mainTexture = engine.Module<Resources>().LoadTexture(texture);
-    return material;
+    data->material->name = path.substr(path.rfind('/') + 1);
+    if (!data->mainTexture.empty()) data->material->mainTexture = engine.Module<Resources>().LoadTexture(data->mainTexture);
+    return data->material;
 }
 
 DiceRegistry& Dice::Registry(Engine& engine) { return engine.runState.Get<DiceRegistry>(); }

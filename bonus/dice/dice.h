@@ -6,10 +6,12 @@
 #include <deque>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "core/behaviour.h"
+#include "core/data_reader.h"
 
 namespace sundral {
 
@@ -84,8 +86,21 @@ public:
     static void SetMaterialLoader(Engine& engine, MaterialLoader loader);
 };
 
-// The material file of a resource path "Materials/..." (asset "sprites/dice/Materials/....json":
-// shader, color, mainTexture, cullBack); nothing when there is no such file or it is refused (logged).
+// the folder below the asset roots that holds the files of the "Materials/..." resource paths
+inline constexpr std::string_view kDieMaterialFolder = "sprites/dice/";
+
+// A die material file's contents: the material and the asset path of its picture ("" for none).
+struct DieMaterialData {
+    std::shared_ptr<Material> material;
+    std::string mainTexture;
+};
+
+// Reads a material file's document (shader, color, mainTexture, cullBack); nothing, with the
+// fault set, when a field is mistyped or unknown.
+std::optional<DieMaterialData> ReadDieMaterial(const Json& json, DataFault& fault);
+
+// The material file of a resource path "Materials/..." (asset "sprites/dice/Materials/....json");
+// nothing when there is no such file or it is refused (logged).
 std::shared_ptr<Material> LoadDieMaterialFile(Engine& engine, const std::string& path);
 
 }  // namespace sundral

@@ -108,8 +108,11 @@ std::shared_ptr<SdlWindowBackend> SdlWindowBackend::Create(Engine& engine, const
         return nullptr;
     }
     if (!settings.icon.empty()) {
+        // 128 px: X11 carries the icon as one property of 4 bytes a pixel, and a 256 px one
+        // (256 KiB) is dropped without an error by servers whose request size is capped (Xvfb)
+        constexpr int kIconPixels = 128;
         SDL_RWops* file = SDL_RWFromFile(settings.icon.c_str(), "rb");
-        SDL_Surface* icon = file ? IMG_LoadSizedSVG_RW(file, 256, 256) : nullptr;
+        SDL_Surface* icon = file ? IMG_LoadSizedSVG_RW(file, kIconPixels, kIconPixels) : nullptr;
         if (file) SDL_RWclose(file);
         if (!icon) icon = IMG_Load(settings.icon.c_str());
         if (icon) {

@@ -123,23 +123,6 @@ std::string_view ButtonCaption(ButtonFunction type) {
     }
 }
 
-// The drop's layout as DropSlots will place it: every symbol appears above the landing line
-// and rests below it. A layout that breaks this is a fault of the scene, said once.
-bool CheckDropLayout(Engine& engine, const CascadeConfig& config, float cellSize) {
-    const float h = cellSize;
-    for (int s = 0; s < kRowCount; ++s) {
-        const float spawn = 0.25f * h - 1.05f * kDoorY + float(s) * 1.25f * h;
-        const float rest = kDoorY + float(s) * h;
-        if (!(spawn > kLandingLine) || !(rest < kLandingLine)) {
-            engine.log.Error("CASCADE: cell " + std::to_string(s) + " of " + config.name + " would appear at y " +
-                             std::to_string(spawn) + " and rest at y " + std::to_string(rest) +
-                             "; symbols must appear above y 5 and rest below it");
-            return false;
-        }
-    }
-    return true;
-}
-
 void BuildBoard(Scene& scene, Resources& res, DropSlots& slots, float cell) {
     const float w = cell;
     const float left = -2.5f * w - 0.65f;
@@ -265,6 +248,18 @@ private:
 
 }  // namespace
 
+std::optional<std::string> DropLayoutFault(const CascadeConfig& config) {
+    const float h = config.iconSize;
+    for (int s = 0; s < kRowCount; ++s) {
+        const float spawn = 0.25f * h - 1.05f * kDoorY + float(s) * 1.25f * h;
+        const float rest = kDoorY + float(s) * h;
+        if (!(spawn > kLandingLine) || !(rest < kLandingLine))
+            return "cell " + std::to_string(s) + " of " + config.name + " would appear at y " + std::to_string(spawn) +
+                   " and rest at y " + std::to_string(rest) + "; symbols must appear above y 5 and rest below it";
+    }
+    return std::nullopt;
+}
+
 void BuildCascadeSlots(Scene& scene) {
     Engine& engine = scene.engine();
     Resources& res = engine.Module<Resources>();
@@ -302,7 +297,9 @@ void BuildCascadeSlots(Scene& scene) {
     }
     const CascadeConfig& config = *machine;
     const float cell = config.iconSize;  // a symbol's picture is one unit wide before iconSize
-    if (!CheckDropLayout(engine, config, cell)) {
+    // a layout that breaks the drop is a fault of the machine's data
+    if (const auto fault = DropLayoutFault(config)) {
+        engine.log.Error("CASCADE: " + *fault);
         ShowMachineError(scene);
         return;
     }

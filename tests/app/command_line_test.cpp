@@ -2,43 +2,15 @@
 // standard output with exit status 0, an unknown option as two lines on standard error with exit
 // status 2; and the man page lists every option the help does.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
-#include <cstdlib>
-#include <fstream>
 #include <regex>
 #include <set>
-#include <sstream>
 #include <string>
 
-#include "fixtures/temp_folder.h"
+#include "tests/app/program_run.h"
 
 namespace sundral {
 namespace {
-
-struct ProgramRun {
-    int status = -1;
-    std::string out, err;
-};
-
-std::string Read(const std::filesystem::path& file) {
-    std::ifstream in(file);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-ProgramRun Program(const std::string& program, const std::string& args) {
-    TempFolder folder;
-    const std::string cmd = "'" + program + "' " + args + " >'" + (folder / "out").string() + "' 2>'" +
-                            (folder / "err").string() + "'";
-    ProgramRun r;
-    const int status = std::system(cmd.c_str());
-    r.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    r.out = Read(folder / "out");
-    r.err = Read(folder / "err");
-    return r;
-}
 
 struct Tool {
     const char* name;
@@ -51,7 +23,7 @@ const Tool kTools[] = {{"sundral", SUNDRAL_PROGRAM_PATH},
 TEST(CommandLine, HelpAndVersionGoToStandardOutputAndEndTheProgramWell) {
     for (const Tool& tool : kTools) {
         SCOPED_TRACE(tool.name);
-        const ProgramRun help = Program(tool.path, "--help");
+        const ProgramRun help = RunProgram(tool.path, "--help");
         EXPECT_EQ(help.status, 0);
         EXPECT_EQ(help.err, "");
         EXPECT_EQ(help.out.rfind("Usage: " + std::string(tool.name) + " ", 0), 0u) << help.out;
@@ -59,7 +31,7 @@ TEST(CommandLine, HelpAndVersionGoToStandardOutputAndEndTheProgramWell) {
         EXPECT_NE(help.out.find("\n      --version "), std::string::npos) << help.out;
         EXPECT_NE(help.out.find("\nReport bugs to: "), std::string::npos) << help.out;
 
-        const ProgramRun version = Program(tool.path, "--version");
+        const ProgramRun version = RunProgram(tool.path, "--version");
         EXPECT_EQ(version.status, 0);
         EXPECT_EQ(version.err, "");
         EXPECT_EQ(version.out.substr(0, version.out.find('\n')),
@@ -72,20 +44,20 @@ TEST(CommandLine, HelpAndVersionGoToStandardOutputAndEndTheProgramWell) {
 TEST(CommandLine, AnUnknownOptionIsTwoLinesOnStandardErrorAndExitStatusTwo) {
     for (const Tool& tool : kTools) {
         SCOPED_TRACE(tool.name);
-        const ProgramRun r = Program(tool.path, "--foo");
+        const ProgramRun r = RunProgram(tool.path, "--foo");
         EXPECT_EQ(r.status, 2);
         EXPECT_EQ(r.out, "");
         EXPECT_EQ(r.err, std::string(tool.name) + ": unrecognized option '--foo'\nTry '" + tool.name +
                              " --help' for more information.\n");
     }
-    const ProgramRun operand = Program(SUNDRAL_PROGRAM_PATH, "--headless stray");
+    const ProgramRun operand = RunProgram(SUNDRAL_PROGRAM_PATH, "--headless stray");
     EXPECT_EQ(operand.status, 2);
     EXPECT_EQ(operand.err, "sundral: extra operand 'stray'\nTry 'sundral --help' for more information.\n");
 }
 
 TEST(CommandLine, TheManPageListsEveryOptionOfTheHelp) {
-    const std::string help = Program(SUNDRAL_PROGRAM_PATH, "--help").out;
-    std::string page = Read(std::filesystem::path(SUNDRAL_SOURCE_DIR) / "app/sundral.6");
+    const std::string help = RunProgram(SUNDRAL_PROGRAM_PATH, "--help").out;
+    std::string page = ReadWholeFile(std::filesystem::path(SUNDRAL_SOURCE_DIR) / "app/sundral.6");
     // roff writes a minus as "\-"
     page = std::regex_replace(page, std::regex(R"(\\-)"), "-");
     const std::regex option(R"(--([a-z][a-z-]*))");

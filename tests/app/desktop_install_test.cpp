@@ -1,6 +1,7 @@
 // The desktop install: `cmake --install` of this build tree staged under DESTDIR puts the
 // programs, the game's data, the desktop file (valid for desktop-file-validate), the icons and
-// the man page under the prefix, and the installed game runs headless from its own data.
+// the man page under the prefix, and the installed game runs headless from its own data, which
+// its data check finds whole.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
@@ -54,6 +55,11 @@ TEST(DesktopInstall, AStagedInstallHoldsEverythingAndItsGameRunsFromItsOwnPrefix
     else
         ADD_FAILURE() << "desktop-file-validate is missing (scripts/install-deps installs desktop-file-utils)";
 
+    // the installed data is whole, the built sounds with it; the installed game checks its prefix's
+    const std::string check = "'" + (usr / "bin/sundral").string() + "' --validate-data >'" +
+                              (root / "check.txt").string() + "' 2>&1";
+    EXPECT_EQ(Shell(check), 0) << Read(root / "check.txt");
+
     // the installed game on a data folder of its own; its machine file is made unreadable in the
     // staged data only, so the game's complaint shows it reads its prefix and not this tree
     const std::filesystem::path data = root / "data";
@@ -65,6 +71,9 @@ TEST(DesktopInstall, AStagedInstallHoldsEverythingAndItsGameRunsFromItsOwnPrefix
     std::ofstream(usr / "share/sundral-slots/assets/config/plumtide.json") << "{ not json";
     ASSERT_EQ(Shell(run), 0);
     EXPECT_NE(Read(data / "sundral.log").find("SLOT: "), std::string::npos) << "the staged data was not the one read";
+    EXPECT_EQ(Shell(check), 1);
+    const std::string staged = (usr / "share/sundral-slots/assets/config/plumtide.json").generic_string();
+    EXPECT_EQ(Read(root / "check.txt").rfind(staged + ":/: is not valid JSON", 0), 0u) << Read(root / "check.txt");
 }
 
 }  // namespace

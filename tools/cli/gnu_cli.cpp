@@ -12,7 +12,7 @@ namespace {
 
 constexpr size_t kDescriptionColumn = 30;
 
-// "--scene=NAME" from the option's names and its argument's name (the part before any ':' the
+// "--scene=NAME" (or "--validate-data[=DIR]") from the option's names and its argument's name (the part before any ':' the
 // validators add).
 std::string OptionColumn(const CLI::Option& option) {
     std::string text = "  ";
@@ -24,7 +24,8 @@ std::string OptionColumn(const CLI::Option& option) {
         std::string type = option.get_type_name();
         type = type.substr(0, type.find(':'));
         if (type.empty()) type = "VALUE";
-        text += "=" + type;
+        // an argument the option may go without is written as GNU programs write it
+        text += option.get_items_expected_min() == 0 ? "[=" + type + "]" : "=" + type;
     }
     return text;
 }
