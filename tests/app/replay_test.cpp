@@ -5,8 +5,6 @@
 // about another build's record, refuses broken records with a message and never touches the
 // player's folder.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-
 #include <algorithm>
 #include <cstdio>
 #include <fstream>
@@ -23,6 +21,7 @@
 #include "flow/scene_names.h"
 #include "platform/headless/scripted_http.h"
 #include "slot/main/olvar_slots.h"
+#include "tests/app/program_run.h"
 #include "tests/support/press_object.h"
 #include "tests/support/scene_harness.h"
 
@@ -136,25 +135,7 @@ TEST(Replay, ARecordedSessionPlaysBackEqualAndAMovedPressIsNamedAtTheFirstFrameT
 
 // ---- the program -------------------------------------------------------------------------------
 
-struct ProgramRun {
-    int status = -1;
-    std::string out, err;
-};
-
-ProgramRun Sundral(const std::string& args, const TempFolder& scratch) {
-    const auto errFile = scratch / "stderr.txt";
-    const std::string cmd = std::string("'") + SUNDRAL_PROGRAM_PATH + "' " + args + " 2>'" + errFile.string() + "'";
-    ProgramRun r;
-    FILE* pipe = popen(cmd.c_str(), "r");
-    if (!pipe) return r;
-    char buffer[4096];
-    size_t n;
-    while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) r.out.append(buffer, n);
-    const int raw = pclose(pipe);
-    r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    r.err = ReadFile(errFile);
-    return r;
-}
+ProgramRun Sundral(const std::string& args) { return RunProgram(SUNDRAL_PROGRAM_PATH, args); }
 
 // every file of a folder with its bytes
 std::map<std::string, std::string> Contents(const std::filesystem::path& dir) {
@@ -168,15 +149,15 @@ TEST(Replay, TheProgramReplaysARecordOnACopyOfItsStoreAndRefusesBrokenOnes) {
     TempFolder scratch, player;
     const std::string dir = " --data-dir '" + player.Path().string() + "'";
     // a store with a game in it, then the recorded run on it
-    ASSERT_EQ(Sundral("--headless --autoplay 5 --seed 3" + dir, scratch).status, 0);
+    ASSERT_EQ(Sundral("--headless --autoplay 5 --seed 3" + dir).status, 0);
     const auto record = scratch / "run.replay";
-    const ProgramRun recorded = Sundral("--headless --autoplay 20 --seed 4 --record '" + record.string() + "'" + dir, scratch);
+    const ProgramRun recorded = Sundral("--headless --autoplay 20 --seed 4 --record '" + record.string() + "'" + dir);
     ASSERT_EQ(recorded.status, 0) << recorded.err;
     const std::string text = ReadFile(record);
     EXPECT_NE(text.find("\nfile 'prefs.sqlite "), std::string::npos) << "no snapshot of the store";
 
     const auto before = Contents(player.Path());
-    const ProgramRun replayed = Sundral("--replay '" + record.string() + "'", scratch);
+    const ProgramRun replayed = Sundral("--replay '" + record.string() + "'");
     EXPECT_EQ(replayed.status, 0) << replayed.err;
     EXPECT_NE(replayed.out.find("state hashes equal"), std::string::npos) << replayed.out;
     // the same autoplay summary as the recorded run: the same spins on the same store
@@ -187,7 +168,7 @@ TEST(Replay, TheProgramReplaysARecordOnACopyOfItsStoreAndRefusesBrokenOnes) {
     std::string other = text;
     other.replace(other.find("\nbuild ") + 7, 0, "other ");
     std::ofstream(scratch / "other.replay", std::ios::binary) << other;
-    const ProgramRun warned = Sundral("--replay '" + (scratch / "other.replay").string() + "'", scratch);
+    const ProgramRun warned = Sundral("--replay '" + (scratch / "other.replay").string() + "'");
     EXPECT_EQ(warned.status, 0);
     EXPECT_NE(warned.err.find("was recorded by build \"other "), std::string::npos) << warned.err;
 
@@ -195,7 +176,7 @@ TEST(Replay, TheProgramReplaysARecordOnACopyOfItsStoreAndRefusesBrokenOnes) {
     std::string reseeded = text;
     reseeded.replace(reseeded.find("\nseed 4\n"), 8, "\nseed 5\n");
     std::ofstream(scratch / "reseeded.replay", std::ios::binary) << reseeded;
-    const ProgramRun differs = Sundral("--replay '" + (scratch / "reseeded.replay").string() + "'", scratch);
+    const ProgramRun differs = Sundral("--replay '" + (scratch / "reseeded.replay").string() + "'");
     EXPECT_EQ(differs.status, 1);
     EXPECT_NE(differs.err.find("replay: state differs at frame "), std::string::npos) << differs.err;
 
@@ -216,13 +197,13 @@ TEST(Replay, TheProgramReplaysARecordOnACopyOfItsStoreAndRefusesBrokenOnes) {
         SCOPED_TRACE(b.name);
         const auto file = scratch / "broken.replay";
         std::ofstream(file, std::ios::binary | std::ios::trunc) << b.text;
-        const ProgramRun r = Sundral("--replay '" + file.string() + "'", scratch);
+        const ProgramRun r = Sundral("--replay '" + file.string() + "'");
         EXPECT_EQ(r.status, 2);
         EXPECT_EQ(r.err.rfind("sundral: replay: ", 0), 0u) << r.err;
         EXPECT_NE(r.err.find(b.message), std::string::npos) << r.err;
         EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
     }
-    EXPECT_EQ(Sundral("--replay '" + (scratch / "missing.replay").string() + "'", scratch).status, 2);
+    EXPECT_EQ(Sundral("--replay '" + (scratch / "missing.replay").string() + "'").status, 2);
 }
 
 }  // namespace
