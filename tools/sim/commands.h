@@ -28,6 +28,8 @@ struct SimulateArgs {
     std::optional<int> lines;
     int betStep = 0;
     bool json = false;
+    // play on the scalar path even where the vector path could
+    bool noVector = false;
     // "main" or "cascade": the cascade plays whole cascades and their free spins
     std::string rules = "main";
 };

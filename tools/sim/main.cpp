@@ -66,6 +66,8 @@ int main(int argc, char** argv) {
     sim->add_option("--lines", simulate.lines, "Active paylines (default: all)");
     sim->add_option("--bet-step", simulate.betStep, "Bet step (default 0)");
     sim->add_flag("--json", simulate.json, "Print one JSON object");
+    sim->add_flag("--no-vector", simulate.noVector,
+                  "Play on the scalar path (the AVX2 path is taken where the processor has it)");
     sim->add_option("--rules", simulate.rules, "main or cascade (whole cascades and their free spins)")
         ->check(CLI::IsMember({"main", "cascade"}));
 

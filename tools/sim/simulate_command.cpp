@@ -4,9 +4,11 @@
 // Each thread t plays a fixed share of the spins with its own generator (the given seed on
 // stream t) and its own tally; tallies are merged in thread order, so a seed and a thread
 // count always give the same figures. The hot loop allocates nothing: five random numbers
-// and 15 table look-ups for the draw (WindowDraw), then the payline evaluation. Each thread
-// plays on its own copy of the tables and tallies locally; the only shared write is the
-// progress count, once per 65536 spins.
+// and 15 table look-ups for the draw (WindowDraw), then the payline evaluation: on the vector
+// path (vector_spins.h) where the processor has AVX2, else, or with --no-vector, on the scalar
+// path the game uses. Both draw the same windows from the generator and count the same results,
+// so the path changes the speed and never a figure. Each thread plays on its own copy of the
+// tables and tallies locally; the only shared write is the progress count, once per 65536 spins.
 #include <unistd.h>
 
 #include <algorithm>
@@ -20,38 +22,21 @@
 #include "tools/sim/commands.h"
 #include "tools/sim/figures.h"
 #include "tools/sim/prepared_machine.h"
+#include "tools/sim/spin_tally.h"
+#include "tools/sim/vector_spins.h"
 
 namespace sundral::sim {
 namespace {
 
-struct Tally {
-    uint64_t spins = 0, hits = 0, freeSpinTriggers = 0, bonusTriggers = 0, fiveOfKinds = 0,
-             bigWins = 0;
-    // per spin: line wins per unit of total bet, and free spins awarded
-    double sumReturn = 0, sumReturnSq = 0, sumFreeSpins = 0, sumFreeSpinsSq = 0;
-
-    void Add(const Tally& o) {
-        spins += o.spins;
-        hits += o.hits;
-        freeSpinTriggers += o.freeSpinTriggers;
-        bonusTriggers += o.bonusTriggers;
-        fiveOfKinds += o.fiveOfKinds;
-        bigWins += o.bigWins;
-        sumReturn += o.sumReturn;
-        sumReturnSq += o.sumReturnSq;
-        sumFreeSpins += o.sumFreeSpins;
-        sumFreeSpinsSq += o.sumFreeSpinsSq;
-    }
-};
-
 constexpr uint64_t kProgressChunk = 1u << 16;
 
-void PlaySpins(const PreparedMachine& m, int lineCount, EvaluationOptions options,
-               uint64_t spins, uint64_t seed, uint64_t stream, Tally& out,
-               std::atomic<uint64_t>& progress) {
+void PlaySpins(const PreparedMachine& m, const std::optional<VectorSpins>& vectorTables,
+               int lineCount, EvaluationOptions options, uint64_t spins, uint64_t seed,
+               uint64_t stream, Tally& out, std::atomic<uint64_t>& progress) {
     const PayTable pays = m.pays;
     const WindowDraw windows = m.windows;
     const Paylines lines = m.lines;
+    const std::optional<VectorSpins> vector = vectorTables;
     Random rng(seed, stream);
     Tally t;
     Board face{};
@@ -59,25 +44,17 @@ void PlaySpins(const PreparedMachine& m, int lineCount, EvaluationOptions option
     uint64_t done = 0;
     while (done < spins) {
         const uint64_t chunk = std::min(kProgressChunk, spins - done);
-        // The chunk's wins are summed as they are and turned into returns per unit of total
-        // bet once per chunk, which spares a division per spin.
-        double win = 0, winSq = 0;
-        for (uint64_t i = 0; i < chunk; ++i) {
-            windows.Draw(rng, face);
-            const SpinResult s = EvaluateSpin(pays, face, lines, lineCount, options);
-            const double w = s.total;
-            win += w;
-            winSq += w * w;
-            t.hits += s.total > 0;
-            t.freeSpinTriggers += s.freeSpins > 0;
-            t.sumFreeSpins += s.freeSpins;
-            t.sumFreeSpinsSq += double(s.freeSpins) * s.freeSpins;
-            t.bonusTriggers += s.bonusSymbols > 0;
-            t.fiveOfKinds += s.fiveOfKind;
-            t.bigWins += s.bigWin;
+        ChunkWins wins;
+        if (vector) {
+            vector->Play(rng, chunk, t, wins);
+        } else {
+            for (uint64_t i = 0; i < chunk; ++i) {
+                windows.Draw(rng, face);
+                CountSpin(EvaluateSpin(pays, face, lines, lineCount, options), t, wins);
+            }
         }
-        t.sumReturn += win / totalBet;
-        t.sumReturnSq += winSq / (totalBet * totalBet);
+        t.sumReturn += wins.win / totalBet;
+        t.sumReturnSq += wins.winSq / (totalBet * totalBet);
         done += chunk;
         progress.fetch_add(chunk, std::memory_order_relaxed);
     }
@@ -104,13 +81,18 @@ int RunSimulate(const SimulateArgs& args) {
     const EvaluationOptions options{.rules = Rules::Main,
                                     .payoutOrder = machine->config.payoutOrder,
                                     .betPerLine = *bet};
+    // The vector path where the processor has it (same draws, same results, same figures).
+    std::optional<VectorSpins> vector;
+    if (!args.noVector && VectorSpins::CpuSupported())
+        vector = VectorSpins::Prepare(*machine, *lineCount, options);
+    const char* path = vector ? "avx2" : "scalar";
     std::vector<Tally> tallies(static_cast<size_t>(threads));
     std::vector<std::thread> workers;
     std::atomic<uint64_t> progress{0};
     const auto start = std::chrono::steady_clock::now();
     for (int t = 0; t < threads; ++t) {
         const uint64_t share = args.spins / threads + (uint64_t(t) < args.spins % threads ? 1 : 0);
-        workers.emplace_back(PlaySpins, std::cref(*machine), *lineCount, options, share,
+        workers.emplace_back(PlaySpins, std::cref(*machine), std::cref(vector), *lineCount, options, share,
                              args.seed, uint64_t(t), std::ref(tallies[t]), std::ref(progress));
     }
 
@@ -143,11 +125,11 @@ int RunSimulate(const SimulateArgs& args) {
     const double perSecond = double(n) / seconds;
 
     if (args.json) {
-        std::printf("{\"spins\":%llu,\"seed\":%llu,\"threads\":%d,\"seconds\":%s,"
+        std::printf("{\"spins\":%llu,\"seed\":%llu,\"threads\":%d,\"path\":\"%s\",\"seconds\":%s,"
                     "\"spinsPerSecond\":%s,\"rtp\":%s,\"hitFrequency\":%s,\"freeSpinTrigger\":%s,"
                     "\"freeSpinsPerSpin\":%s,\"bonusTrigger\":%s,\"fiveOfKind\":%s,\"bigWin\":%s}\n",
                     static_cast<unsigned long long>(n), static_cast<unsigned long long>(args.seed),
-                    threads, Number(seconds).c_str(), Number(perSecond).c_str(),
+                    threads, path, Number(seconds).c_str(), Number(perSecond).c_str(),
                     FigureJson(rtp).c_str(), FigureJson(hit).c_str(), FigureJson(fsTrigger).c_str(),
                     FigureJson(fsPerSpin).c_str(), FigureJson(bonus).c_str(),
                     FigureJson(five).c_str(), FigureJson(big).c_str());
@@ -157,8 +139,8 @@ int RunSimulate(const SimulateArgs& args) {
     std::printf("%s: %llu spins, %d lines, %s per line, seed %llu, %d threads\n", name.c_str(),
                 static_cast<unsigned long long>(n), *lineCount, Number(*bet).c_str(),
                 static_cast<unsigned long long>(args.seed), threads);
-    std::printf("%.3f s, %.1f M spins/s (%.1f M per thread)\n\n", seconds, perSecond / 1e6,
-                perSecond / 1e6 / threads);
+    std::printf("%.3f s, %.1f M spins/s (%.1f M per thread), %s path\n\n", seconds,
+                perSecond / 1e6, perSecond / 1e6 / threads, vector ? "vector (AVX2)" : "scalar");
     auto row = [](const char* label, const Figure& f) {
         std::printf("  %-26s %10.6f   95 %% [%.6f, %.6f]\n", label, f.value, f.lo, f.hi);
     };
