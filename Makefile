@@ -3,9 +3,12 @@
 # suite. `make test-asan` runs the suite under ASan and UBSan. `make fuzz` builds the libFuzzer
 # programs in a clang tree and runs each for FUZZ_SECONDS, FUZZ_JOBS of them at once (default 1,
 # one core each); `make fuzz-smoke` runs each over its corpus only (scripts/fuzz).
+# `make golden-clang` builds and runs the golden determinism test alone with clang (its values
+# must equal the GCC builds').
 BUILD_DIR   ?= build
 ASAN_DIR    ?= build-asan
 FUZZ_DIR    ?= build-fuzz
+GOLDEN_DIR  ?= build-golden-clang
 FUZZ_SECONDS ?= 60
 FUZZ_JOBS   ?= 1
 JOBS        ?= $(shell nproc)
@@ -13,7 +16,7 @@ WERROR      ?= OFF
 CMAKE_FLAGS ?=
 ARGS        ?=
 
-.PHONY: all deps configure build run check-layers test test-asan fuzz fuzz-smoke bench kill-loop install clean
+.PHONY: all deps configure build run check-layers test test-asan golden-clang fuzz fuzz-smoke bench kill-loop install clean
 
 all: build
 
@@ -43,6 +46,15 @@ test-asan: deps
 	SDL_AUDIODRIVER=dummy ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
 	  ctest --test-dir $(ASAN_DIR) --output-on-failure -j $(JOBS)
 
+# Debian's clang (the fuzz tree's compiler, installed with FUZZ=1); the golden binary and what it
+# links, nothing else
+golden-clang:
+	FUZZ=1 ./scripts/install-deps
+	cmake -S . -B $(GOLDEN_DIR) -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+	      -DSUNDRAL_BENCHMARKS=OFF -DSUNDRAL_WERROR=$(WERROR) -DCMAKE_CXX_FLAGS=-Wno-unknown-warning-option $(CMAKE_FLAGS)
+	cmake --build $(GOLDEN_DIR) -j $(JOBS) --target golden_tests
+	cd $(GOLDEN_DIR) && SDL_AUDIODRIVER=dummy ./tests/app/golden_tests
+
 fuzz:
 	FUZZ_DIR=$(FUZZ_DIR) FUZZ_SECONDS=$(FUZZ_SECONDS) FUZZ_JOBS=$(FUZZ_JOBS) JOBS=$(JOBS) WERROR=$(WERROR) ./scripts/fuzz run
 
@@ -65,4 +77,4 @@ install: build
 	DESTDIR="$(DESTDIR)" cmake --install $(BUILD_DIR) --prefix "$(PREFIX)"
 
 clean:
-	rm -rf $(BUILD_DIR) $(ASAN_DIR) $(FUZZ_DIR)
+	rm -rf $(BUILD_DIR) $(ASAN_DIR) $(FUZZ_DIR) $(GOLDEN_DIR)

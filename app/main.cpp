@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <limits>
 #include <optional>
 #include <string>
@@ -14,6 +15,7 @@
 #include <vector>
 
 #include "app/data_check.h"
+#include "app/replay_files.h"
 #include "app/services_setup.h"
 #include "tools/cli/gnu_cli.h"
 #include "core/assert.h"
@@ -22,6 +24,7 @@
 #include "core/engine.h"
 #include "core/prefs.h"
 #include "core/reduced_motion.h"
+#include "core/replay.h"
 #include "profile/pref_keys.h"
 #include "platform/desktop/save_lock.h"
 #include "platform/sdl/sdl_mixer_audio.h"
@@ -80,6 +83,8 @@ struct Options {
     bool reducedMotion = false;
     std::optional<std::filesystem::path> journal;
     bool localServices = false;
+    std::optional<std::filesystem::path> record;
+    std::optional<std::filesystem::path> replay;
     // --validate-data [DIR]: the folder named, if one is
     std::optional<std::filesystem::path> validateDir;
 };
@@ -174,9 +179,14 @@ int ValidateData(const std::optional<std::filesystem::path>& folder, const char*
 
 // Steps a fixed 1/60 s as fast as it can and draws only the last frame, which it saves.
 int RunHeadless(Engine& engine, const Options& options, const ProgramServices& services,
-                const std::filesystem::path& screenshot) {
+                const std::filesystem::path& screenshot, ReplayRecorder* recorder,
+                const std::function<void()>& afterLastFrame) {
     auto backend = SdlSurfaceBackend::Create(engine, 480, 800);
     if (!backend) return 1;
+    if (recorder) {
+        recorder->UseInputTap();
+        backend->onInput = [recorder](const InputEvent& e) { recorder->NoteInput(e); };
+    }
     backend->SetHouseAds(services.houseAds);
     engine.SetBackend(backend);
     if (!engine.LoadSceneNow(options.scene)) return 2;
@@ -185,6 +195,7 @@ int RunHeadless(Engine& engine, const Options& options, const ProgramServices& s
         engine.Step(kHeadlessStep, i == frames - 1);
         if (gStopRequested) engine.Quit();
     }
+    afterLastFrame();
     bool saved = backend->drawnFrames() > 0 && backend->SavePng(screenshot, engine.log);
     if (saved) engine.log.Info("RENDER: screenshot written to " + screenshot.string());
     engine.Shutdown();
@@ -222,7 +233,12 @@ void ConnectWindowMode(Engine& engine, SdlWindowBackend& window) {
 }
 
 int RunWindow(Engine& engine, const Options& options, const ProgramServices& services,
-              std::shared_ptr<SdlWindowBackend> backend, SteadyClock::time_point start) {
+              std::shared_ptr<SdlWindowBackend> backend, SteadyClock::time_point start, ReplayRecorder* recorder,
+              const std::function<void()>& afterLastFrame) {
+    if (recorder) {
+        recorder->UseInputTap();
+        backend->onInput = [recorder](const InputEvent& e) { recorder->NoteInput(e); };
+    }
     backend->SetHouseAds(services.houseAds);
     engine.SetBackend(backend);
     ConnectWindowMode(engine, *backend);
@@ -251,9 +267,68 @@ int RunWindow(Engine& engine, const Options& options, const ProgramServices& ser
             if (spent < pace) std::this_thread::sleep_for(pace - spent);
         }
     }
+    afterLastFrame();
     RememberWindow(engine, *backend);
     engine.Shutdown();
     return 0;
+}
+
+// Plays a record's frames headless, without drawing, on the record's store copy; 0 when every
+// state hash and the final one are the recorded ones, else 1 and the first frame that differs.
+int RunReplay(Engine& engine, const Options& options, const ProgramServices& services, ReplayPlayer& player) {
+    auto backend = SdlSurfaceBackend::Create(engine, 480, 800);
+    if (!backend) return 1;
+    backend->SetHouseAds(services.houseAds);
+    engine.SetBackend(backend);
+    // the recorded events pass the house ads' gate as they did when recorded
+    player.deliverInput = [surface = backend.get()](InputEvent e) { surface->PushInput(std::move(e)); };
+    if (!engine.LoadSceneNow(options.scene)) return 2;
+    const auto started = SteadyClock::now();
+    const uint64_t frames = player.record().frameCount;
+    while (engine.time.frameCount < frames && !player.divergence() && !engine.IsQuitRequested() && !gStopRequested)
+        engine.Step(kHeadlessStep, false);
+    const double seconds = std::chrono::duration<double>(SteadyClock::now() - started).count();
+    const auto divergence = player.Finish(engine);
+    engine.Shutdown();
+    if (divergence) {
+        std::fprintf(stderr, "replay: state differs at frame %llu\n", static_cast<unsigned long long>(divergence->frame));
+        std::fprintf(stderr, "replay: (%s)\n", divergence->reason.c_str());
+        engine.log.Warning("REPLAY: state differs at frame " + std::to_string(divergence->frame) + ": " +
+                           divergence->reason);
+        return 1;
+    }
+    std::printf("replay: %llu frames, %llu state hashes equal, %.0f frames per second\n",
+                static_cast<unsigned long long>(frames), static_cast<unsigned long long>(player.hashesCompared()),
+                seconds > 0 ? double(frames) / seconds : 0.0);
+    return 0;
+}
+
+// The options a record was made with, in place of this command line's.
+void TakeRecordedOptions(Options& options, const ReplayRecord& record) {
+    if (auto scene = record.Option("scene"); !scene.empty()) options.scene = scene.back();
+    options.autoplay = 0;
+    if (auto autoplay = record.Option("autoplay"); !autoplay.empty()) options.autoplay = std::atoi(autoplay.back().c_str());
+    options.reducedMotion = !record.Option("reduced-motion").empty();
+    options.settingOverrides = record.Option("set");
+    options.showAd.reset();
+    if (auto ad = record.Option("show-ad"); !ad.empty() && ParseHouseAdKind(ad.back())) options.showAd = ad.back();
+    options.seed = record.seed;
+    options.headless = true;
+    options.localServices = false;
+    options.frames = 0;
+}
+
+// What TakeRecordedOptions reads back; the local services' addresses become --set pairs, since a
+// replay answers from the record and starts no server.
+std::vector<std::pair<std::string, std::string>> RecordedOptions(const Options& options, const ProgramServices& services) {
+    std::vector<std::pair<std::string, std::string>> out{{"scene", options.scene}};
+    if (options.autoplay > 0) out.emplace_back("autoplay", std::to_string(options.autoplay));
+    if (options.reducedMotion) out.emplace_back("reduced-motion", "1");
+    for (const std::string& pair : options.settingOverrides) out.emplace_back("set", pair);
+    if (services.localServices)
+        for (const std::string& pair : services.localServices->SettingOverrides()) out.emplace_back("set", pair);
+    if (options.showAd) out.emplace_back("show-ad", *options.showAd);
+    return out;
 }
 
 }  // namespace
@@ -309,9 +384,33 @@ int main(int argc, char** argv) {
             ->expected(0, 1)
             ->check(CLI::ExistingDirectory)
             ->type_name("DIR");
+    auto* recordOption = app.add_option("--record", options.record,
+                                        "write the seed, the store and every frame's outside input to FILE")
+                             ->type_name("FILE");
+    app.add_option("--replay", options.replay,
+                   "play a recorded run on a copy of its store; exit 1 at the first frame whose state differs")
+        ->type_name("FILE")
+        ->excludes(recordOption);
     if (auto rc = cli::Parse(app, kProgram, argc, argv)) return *rc;
     // the check reads the data alone: no data folder, no save lock, no window
     if (validateData->count() > 0) return ValidateData(options.validateDir, argv[0]);
+    // a replay plays the record's options on a copy of the record's store, never the player's
+    std::optional<ReplayRecord> replayRecord;
+    std::optional<ReplayFolder> replayFolder;
+    if (options.replay) {
+        std::string error;
+        replayRecord = LoadReplayFile(*options.replay, error);
+        if (replayRecord) replayFolder = ReplayFolder::Make(*replayRecord, error);
+        if (!replayRecord || !replayFolder) {
+            std::fprintf(stderr, "sundral: replay: %s\n", error.c_str());
+            return 2;
+        }
+        if (replayRecord->build != ReplayBuildId())
+            std::fprintf(stderr, "sundral: warning: %s was recorded by build \"%s\"; this is build \"%s\": the replay may differ\n",
+                         options.replay->string().c_str(), replayRecord->build.c_str(), ReplayBuildId().c_str());
+        TakeRecordedOptions(options, *replayRecord);
+        options.dataDir = replayFolder->path();
+    }
     // autoplay plays a slot machine: without a scene named it starts at the main one, past the
     // start-up and the consent screen (which only a player answers)
     if (options.autoplay > 0 && sceneOption->count() == 0) options.scene = std::string(scenes::kPlumtide);
@@ -329,10 +428,22 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "sundral: %s\n", lockError.c_str());
         return 1;
     }
+    // the store as it is before the game opens it, for a record
+    const auto storeFiles = options.record ? SnapshotStoreFiles(dataDir) : decltype(SnapshotStoreFiles(dataDir)){};
+    std::shared_ptr<ReplayRecorder> recorder;
+    if (options.record) {
+        std::string error;
+        if (!(recorder = ReplayRecorder::Create(options.record->string(), error))) {
+            std::fprintf(stderr, "sundral: --record: %s\n", error.c_str());
+            return 1;
+        }
+    }
     Engine engine(config);
     const AssertsToLog assertsToLog(engine.log, dataDir);
     // everything goes to the log file; the console gets warnings and errors unless asked
     engine.log.SetStderrLevel(options.verbose ? LogLevel::Info : LogLevel::Warning);
+    // a run seeded from the clock is repeated with --seed and this value
+    engine.log.Info("ENGINE: random seed " + std::to_string(engine.seed()) + (options.seed ? "" : " (from the clock)"));
     if (!lockError.empty()) engine.log.Warning("SAVE: " + lockError);
     if (options.journal && !engine.runState.Get<CoinJournal>().Open(*options.journal, engine.log)) return 1;
     RegisterScenes(engine.scenes);
@@ -349,6 +460,19 @@ int main(int argc, char** argv) {
     if (options.localServices) setup.localServices = LocalServicesFor(engine, dataDir, argv[0]);
     auto services = SetUpServices(engine, setup);
     if (!services) return 2;
+    // the outside input is recorded, or played from the record, from the first scene on
+    std::shared_ptr<ReplayPlayer> player;
+    if (recorder) {
+        recorder->WriteHeader(ReplayBuildId(), engine.seed(), RecordedOptions(options, *services), storeFiles);
+        recorder->Attach(engine);
+    } else if (replayRecord) {
+        player = std::make_shared<ReplayPlayer>(std::move(*replayRecord));
+        player->Attach(engine);
+    }
+    bool recordWritten = true;
+    const auto afterLastFrame = [&] {
+        if (recorder) recordWritten = recorder->Finish(engine);
+    };
     if (options.showAd) ShowHouseAdWhenLoaded(engine, services->houseAds, *ParseHouseAdKind(*options.showAd));
     // the window mode chosen in the settings panel, unless the command line names one
     if (!windowedFlag && !options.fullscreen) options.fullscreen = LoadPlayerSettings(*engine.services.prefs).fullscreen;
@@ -372,6 +496,12 @@ int main(int argc, char** argv) {
         if (options.frames == 0) options.frames = std::numeric_limits<int>::max();
     }
 
+    if (player) {
+        const int rc = RunReplay(engine, options, *services, *player);
+        engine.SetBackend(nullptr);
+        return rc;
+    }
+
     std::shared_ptr<SdlWindowBackend> window;
     if (!options.headless) {
         const std::filesystem::path fallback = options.screenshot.value_or(dataDir / "sundral-screenshot.png");
@@ -390,8 +520,13 @@ int main(int argc, char** argv) {
         if (auto mixer = SdlMixerAudio::Open(engine.log)) engine.services.audio = mixer;
     }
 
-    int rc = window ? RunWindow(engine, options, *services, window, start)
-                    : RunHeadless(engine, options, *services, options.screenshot.value_or(dataDir / "sundral-screenshot.png"));
+    int rc = window ? RunWindow(engine, options, *services, window, start, recorder.get(), afterLastFrame)
+                    : RunHeadless(engine, options, *services, options.screenshot.value_or(dataDir / "sundral-screenshot.png"),
+                                  recorder.get(), afterLastFrame);
+    if (recorder && !recordWritten) {
+        std::fprintf(stderr, "sundral: --record: %s could not be written whole\n", options.record->string().c_str());
+        rc = 1;
+    }
     if (options.autoplay > 0 && !window && engine.IsQuitRequested()) rc = 0;
     engine.SetBackend(nullptr);
     // everything the run wrote is made durable on disk, not only committed

@@ -21,6 +21,7 @@ struct Time;
 class Input;
 class Log;
 class Random;
+class StateHash;
 
 class Behaviour : public Component {
 public:
@@ -53,6 +54,9 @@ public:
     virtual const CallTable* Calls() const { return nullptr; }
     // A short class name for logs (unknown call names, exceptions caught at a hook).
     virtual std::string_view ClassName() const { return "Behaviour"; }
+    // Mixes the fields that make this behaviour's state into a state hash (core/state_hash.h), by
+    // value and in a fixed order; a behaviour whose fields steer the game overrides it.
+    virtual void HashState(StateHash& hash) const { (void)hash; }
 
     // Sequences ---------------------------------------------------------------------------------
     // Starts a sequence owned by this behaviour; it runs at once up to its first wait.

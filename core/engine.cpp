@@ -43,6 +43,7 @@ Engine::Engine(EngineConfig config) : screen(config.screen), config_(std::move(c
     uint64_t seed = config_.seed ? *config_.seed
                                  : uint64_t(std::chrono::high_resolution_clock::now().time_since_epoch().count());
     random.Seed(seed);
+    seed_ = seed;
     persistent_ = std::make_unique<Scene>(*this, "DontDestroyOnLoad");
     scene_ = std::make_unique<Scene>(*this, "");
 
@@ -143,12 +144,16 @@ void Engine::Step(float deltaTime, bool draw) {
         ~FrameEnd() { inFrame = false; }
     } frameEnd{inFrame_};
     auto frameStart = SteadyClock::now();
+    if (frameSource_) frameSource_->BeginFrame(*this, deltaTime);
     time.deltaTime = std::clamp(deltaTime, 0.0f, time.maximumDeltaTime);
     time.time += time.deltaTime;
     ++time.frameCount;
 
     auto t = SteadyClock::now();
-    if (backend_) backend_->PollEvents(*this);
+    if (frameSource_)
+        frameSource_->PollEvents(*this, backend_.get());
+    else if (backend_)
+        backend_->PollEvents(*this);
     input.BeginFrame();
     services.http->Poll();
     for (auto& update : serviceUpdates) update(time.deltaTime);
@@ -188,6 +193,7 @@ void Engine::Step(float deltaTime, bool draw) {
         RunGuiPass();
     for (auto& hook : afterDraw) hook();
     profile.render = MicrosSince(t);
+    if (frameSource_) frameSource_->EndFrame(*this);
     profile.total = MicrosSince(frameStart);
 }
 

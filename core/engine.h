@@ -29,6 +29,7 @@ class Device;
 class Notifications;
 class Audio;
 class Clock;
+class StateHash;
 class BannerInterstitialSdk;
 class MediationSdk;
 class VideoAdSdk;
@@ -52,6 +53,19 @@ public:
     // Frame step 8: render the cameras, run engine.RunGuiPass(), draw the retained UI and present.
     // When `draw` is false nothing is drawn but the GUI pass still runs (buttons answer input).
     virtual void PresentFrame(Engine& engine, bool draw);
+};
+
+// Where a frame's outside input comes from when a replay records or plays it (core/replay.h);
+// without one the backend's events go straight in.
+class FrameSource {
+public:
+    virtual ~FrameSource() = default;
+    // Before the frame's time is taken: may note it or put the recorded one in its place.
+    virtual void BeginFrame(Engine& engine, float& deltaTime) = 0;
+    // Frame step 1's events: the backend's, noted as they pass, or the record's in their place.
+    virtual void PollEvents(Engine& engine, FrameBackend* backend) = 0;
+    // After the frame has been drawn.
+    virtual void EndFrame(Engine& engine) = 0;
 };
 
 // Services reached through the engine; each is an interface with a real implementation and,
@@ -133,6 +147,9 @@ public:
     std::optional<std::filesystem::path> ResolveAsset(std::string_view assetPath) const;
 
     void SetBackend(std::shared_ptr<FrameBackend> backend) { backend_ = std::move(backend); }
+    void SetFrameSource(std::shared_ptr<FrameSource> source) { frameSource_ = std::move(source); }
+    // the seed the shared generator started from (the configured one, else the clock's)
+    uint64_t seed() const { return seed_; }
     FrameBackend* backend() const { return backend_.get(); }
 
     // Frames ------------------------------------------------------------------------------------
@@ -228,6 +245,9 @@ public:
     // Sequences still running (finished and stopped ones are not counted).
     size_t SequenceCount() const;
     size_t BehaviourCount() const;
+    // Mixes the engine's own state (generator, frame time, pending calls) and every object of
+    // both scenes into `hash`; HashEngineState (core/state_hash.h) is the way in.
+    void HashState(StateHash& hash) const;
 
 private:
     struct SequenceEntry {
@@ -265,6 +285,8 @@ private:
     std::unordered_map<std::type_index, std::shared_ptr<void>> modules_;
     std::vector<std::type_index> moduleOrder_;
     std::shared_ptr<FrameBackend> backend_;
+    std::shared_ptr<FrameSource> frameSource_;
+    uint64_t seed_ = 0;
     std::unique_ptr<Scene> persistent_;
     std::unique_ptr<Scene> scene_;
     std::optional<std::string> requestedScene_;

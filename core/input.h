@@ -29,6 +29,8 @@ class Input {
 public:
     // Events wait here until the next frame begins.
     void Push(InputEvent event) { queued_.push_back(std::move(event)); }
+    // the events waiting for the next frame (a replay notes the ones the platform pushed)
+    const std::vector<InputEvent>& queued() const { return queued_; }
     // Clears the per-frame flags and applies the queued events in order.
     void BeginFrame();
 

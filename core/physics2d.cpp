@@ -19,6 +19,7 @@
 #include "core/camera.h"
 #include "core/engine.h"
 #include "core/physics_contacts_internal.h"
+#include "core/state_hash.h"
 
 namespace sundral {
 
@@ -93,6 +94,22 @@ struct Physics2DWorld::Impl {
 
 Vec2 Rigidbody2D::velocity() const {
     return body_ && body_->body ? FromB2(body_->body->GetLinearVelocity()) : velocity_;
+}
+
+void Rigidbody2D::HashState(StateHash& hash) const {
+    hash.Mix(int(bodyType));
+    hash.Mix(IsSimulated());
+    if (body_ && body_->body) {
+        const b2Body& b = *body_->body;
+        hash.Mix(FromB2(b.GetPosition()));
+        hash.Mix(b.GetAngle());
+        hash.Mix(FromB2(b.GetLinearVelocity()));
+        hash.Mix(b.GetAngularVelocity());
+        hash.Mix(b.IsAwake());
+    } else {
+        hash.Mix(velocity_);
+        hash.Mix(angularVelocity_);
+    }
 }
 
 void Rigidbody2D::SetVelocity(Vec2 v) {

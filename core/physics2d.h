@@ -20,6 +20,7 @@ class Physics2DWorld;
 class Collider2D;
 class Rigidbody2D;
 struct Physics2DBody;
+class StateHash;
 
 enum class RigidbodyType2D { Dynamic, Kinematic, Static };
 enum class ForceMode2D { Force, Impulse };
@@ -57,6 +58,9 @@ public:
     bool IsSimulated() const { return body_ != nullptr; }
     bool IsSleeping() const;
     void WakeUp();
+
+    // the body's pose and velocities as the physics engine holds them, or the kept ones
+    void HashState(StateHash& hash) const;
 
     void OnActivated() override;
     void OnDeactivated() override;

@@ -20,6 +20,7 @@
 
 #include "core/engine.h"
 #include "core/physics_contacts_internal.h"
+#include "core/state_hash.h"
 
 namespace sundral {
 
@@ -114,6 +115,24 @@ bool RejectNonFinite(const Component& c, Vec3 v, const char* what) {
 
 Vec3 Rigidbody::velocity() const {
     return body_ && body_->body ? FromBt(body_->body->getLinearVelocity()) : velocity_;
+}
+
+void Rigidbody::HashState(StateHash& hash) const {
+    hash.Mix(isKinematic);
+    hash.Mix(IsSimulated());
+    if (body_ && body_->body) {
+        const btRigidBody& b = *body_->body;
+        const btTransform& pose = b.getWorldTransform();
+        hash.Mix(FromBt(pose.getOrigin()));
+        const btQuaternion q = pose.getRotation();
+        hash.Mix(Quat{float(q.x()), float(q.y()), float(q.z()), float(q.w())});
+        hash.Mix(FromBt(b.getLinearVelocity()));
+        hash.Mix(FromBt(b.getAngularVelocity()));
+        hash.Mix(int(b.getActivationState()));
+    } else {
+        hash.Mix(velocity_);
+        hash.Mix(angularVelocity_);
+    }
 }
 
 void Rigidbody::SetVelocity(Vec3 v) {

@@ -21,6 +21,7 @@ class Physics3DWorld;
 class Collider;
 class Rigidbody;
 struct Physics3DBody;
+class StateHash;
 
 enum class ForceMode { Force, Impulse, VelocityChange, Acceleration };
 
@@ -52,6 +53,9 @@ public:
     void WakeUp();
     void Sleep();
     bool IsSimulated() const { return body_ != nullptr; }
+
+    // the body's pose and velocities as the physics engine holds them, or the kept ones
+    void HashState(StateHash& hash) const;
 
     void OnActivated() override;
     void OnDeactivated() override;

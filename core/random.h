@@ -57,6 +57,10 @@ public:
     // Float in [0, 1], both bounds reachable: 24 random bits over 2^24 - 1.
     float Value() { return static_cast<float>(Next() >> 8) * (1.0f / 16777215.0f); }
 
+    // the generator's whole state, for state hashes (core/state_hash.h)
+    uint64_t state() const { return state_; }
+    uint64_t increment() const { return inc_; }
+
 private:
     uint64_t state_ = 0;
     uint64_t inc_ = 1;

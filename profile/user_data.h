@@ -247,6 +247,8 @@ public:
 
     const CallTable* Calls() const override;
     std::string_view ClassName() const override { return "UserData"; }
+    // the profile's counts, coins and timers (user_data_state_hash.cpp)
+    void HashState(StateHash& hash) const override;
 
     // Has run its creation steps.
     bool IsCreated() const { return created_; }

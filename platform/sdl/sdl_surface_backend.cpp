@@ -38,8 +38,10 @@ void SdlSurfaceBackend::SetHouseAds(const std::shared_ptr<HouseAds>& ads) {
 void SdlSurfaceBackend::PollEvents(Engine& engine) {
     std::vector<InputEvent> events;
     events.swap(pending_);
-    for (auto& e : events)
+    for (auto& e : events) {
+        if (onInput) onInput(e);
         if (!adGate_.Takes(e)) engine.input.Push(std::move(e));
+    }
 }
 
 void SdlSurfaceBackend::PresentFrame(Engine& engine, bool draw) {

@@ -7,6 +7,7 @@
 #include <SDL.h>
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -30,6 +31,8 @@ public:
     // An input event for the next frame, delivered like a window's (screen pixels, origin
     // bottom-left); events pushed straight into engine.input bypass the ads.
     void PushInput(InputEvent event) { pending_.push_back(std::move(event)); }
+    // Sees every input event before the house ads' gate takes its own (a replay records them).
+    std::function<void(const InputEvent&)> onInput;
 
     // Writes the last drawn frame; false (logged) on failure.
     bool SavePng(const std::filesystem::path& file, Log& log) const;

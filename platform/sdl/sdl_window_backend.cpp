@@ -183,6 +183,7 @@ void SdlWindowBackend::SetHouseAds(const std::shared_ptr<HouseAds>& ads) {
 }
 
 void SdlWindowBackend::Deliver(Engine& engine, InputEvent event) {
+    if (onInput) onInput(event);
     if (!adGate_.Takes(event)) engine.input.Push(std::move(event));
 }
 

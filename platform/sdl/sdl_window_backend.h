@@ -59,6 +59,8 @@ public:
     // Full screen on the window's display, or back to the window as it was; at once.
     void SetFullscreen(bool fullscreen);
     bool IsFullscreen() const;
+    // Sees every input event before the house ads' gate takes its own (a replay records them).
+    std::function<void(const InputEvent&)> onInput;
     // Called after F11 or Alt+Enter switched the mode, with the new mode.
     std::function<void(bool fullscreen)> onFullscreenToggled;
     // The window's place and size as it is now (in window mode), to remember for the next start.

@@ -403,6 +403,8 @@ public:
 
     const CallTable* Calls() const override;
     std::string_view ClassName() const override { return "OlvarSlots"; }
+    // the machine's figures, the strips and where the reels stand (machine_state_hash.cpp)
+    void HashState(StateHash& hash) const override;
 
     // ==== Helpers of the machine's own ===========================================================
 

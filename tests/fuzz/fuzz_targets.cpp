@@ -21,6 +21,7 @@
 #include "core/http.h"
 #include "core/number_text.h"
 #include "core/random.h"
+#include "core/replay.h"
 #include "services/answer_fields.h"
 #include "services/leaderboard/leaderboard_client.h"
 #include "services/service_settings.h"
@@ -347,6 +348,34 @@ void LeaderboardRowsTarget(const uint8_t* data, size_t size) {
               "leaderboard_rows", "a name holding a separator");
 }
 
+// The replay file (sundral --replay): a record accepted is whole (frames 0 … N in order, every
+// answer to a request made); a refusal gives a one-line message with a line inside the file.
+void ReplayFileTarget(const uint8_t* data, size_t size) {
+    const std::string_view text = Text(data, size);
+    const auto read = ParseReplay(text);
+    if (const auto* error = std::get_if<ReplayError>(&read)) {
+        Check(!error->message.empty(), "replay_file", "a record refused without a message");
+        Check(std::none_of(error->message.begin(), error->message.end(),
+                           [](char c) { return static_cast<unsigned char>(c) < 0x20; }),
+              "replay_file", "a control character in the message: " + error->message);
+        Check(error->line <= size_t(std::count(text.begin(), text.end(), '\n')) + 1, "replay_file",
+              "a refusal names a line past the end");
+        return;
+    }
+    const auto& record = std::get<ReplayRecord>(read);
+    Check(record.frames.size() == record.frameCount + 1, "replay_file", "the end line does not count the frames");
+    uint64_t requests = 0;
+    for (size_t i = 0; i < record.frames.size(); ++i) {
+        const ReplayFrame& frame = record.frames[i];
+        Check(frame.number == i, "replay_file", "frames out of order");
+        for (const auto& get : frame.gets) Check(get.request == requests++, "replay_file", "requests out of order");
+        for (const auto& answer : frame.answers)
+            Check(answer.request < requests, "replay_file", "an answer to a request not yet made");
+        for (const auto& event : frame.events)
+            Check(int(event.key) >= 0 && event.key < Key::Count, "replay_file", "a key outside the table");
+    }
+}
+
 constexpr FuzzTarget kTargets[] = {
     {"machine_config", MachineConfigTarget},
     {"cascade_config", CascadeConfigTarget},
@@ -365,6 +394,7 @@ constexpr FuzzTarget kTargets[] = {
     {"sim_board", SimBoardTarget},
     {"answer_fields", AnswerFieldsTarget},
     {"leaderboard_rows", LeaderboardRowsTarget},
+    {"replay_file", ReplayFileTarget},
 };
 
 }  // namespace
