@@ -46,7 +46,6 @@ enum WheelDrawOrder : int {
 constexpr float kArtPixelsPerUnit = 100;
 constexpr Vec3 kWheelCentre{0, 0.75f, 0};
 constexpr int kChunks = int(kWheelPrizeCount);
-constexpr float kChunkDegrees = 360.0f / float(kChunks);
 // radii from the wheel's centre, world units
 constexpr float kIconRadius = 1.78f;
 constexpr float kValueRadius = 1.18f;
