@@ -3,6 +3,7 @@
 # suite. `make test-asan` runs the suite under ASan and UBSan. `make fuzz` builds the libFuzzer
 # programs in a clang tree and runs each for FUZZ_SECONDS, FUZZ_JOBS of them at once (default 1,
 # one core each); `make fuzz-smoke` runs each over its corpus only (scripts/fuzz).
+# `make bench` prints the performance figures (scripts/bench).
 # `make golden-clang` builds and runs the golden determinism test alone with clang (its values
 # must equal the GCC builds').
 BUILD_DIR   ?= build
@@ -16,7 +17,7 @@ WERROR      ?= OFF
 CMAKE_FLAGS ?=
 ARGS        ?=
 
-.PHONY: all deps configure build run check-layers test test-asan golden-clang fuzz fuzz-smoke bench kill-loop install clean
+.PHONY: all deps configure build run check-layers test test-asan golden-clang fuzz fuzz-smoke bench bench-programs kill-loop install clean
 
 all: build
 
@@ -61,7 +62,13 @@ fuzz:
 fuzz-smoke:
 	FUZZ_DIR=$(FUZZ_DIR) FUZZ_JOBS=$(FUZZ_JOBS) JOBS=$(JOBS) WERROR=$(WERROR) ./scripts/fuzz smoke
 
+# the figures of docs/PERFORMANCE.md as tables, each with its command and target (scripts/bench;
+# BENCH_ARGS=--help lists its options); bench-programs runs every Google Benchmark program of bench/
+BENCH_ARGS ?=
 bench: build
+	./scripts/bench --build $(BUILD_DIR) $(BENCH_ARGS)
+
+bench-programs: build
 	@for b in $(BUILD_DIR)/bench/*/bench_*; do [ -x "$$b" ] && "$$b"; done
 
 # SIGKILL at random moments during autoplay, the saved game checked against the coin journal

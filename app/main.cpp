@@ -16,6 +16,7 @@
 
 #include "app/data_check.h"
 #include "app/replay_files.h"
+#include "app/frame_stats.h"
 #include "app/services_setup.h"
 #include "tools/cli/gnu_cli.h"
 #include "core/assert.h"
@@ -87,6 +88,7 @@ struct Options {
     std::optional<std::filesystem::path> replay;
     // --validate-data [DIR]: the folder named, if one is
     std::optional<std::filesystem::path> validateDir;
+    std::optional<std::filesystem::path> frameStats;
 };
 
 // Set by SIGINT and SIGTERM; the loops end the run as a quit does (the quit hooks save).
@@ -177,10 +179,28 @@ int ValidateData(const std::optional<std::filesystem::path>& folder, const char*
     return result.Clean() ? 0 : 1;
 }
 
-// Steps a fixed 1/60 s as fast as it can and draws only the last frame, which it saves.
+double MillisecondsSince(SteadyClock::time_point start) {
+    return std::chrono::duration<double, std::milli>(SteadyClock::now() - start).count();
+}
+
+// One frame, its phases written to the frame-stats file when there is one.
+void StepFrame(Engine& engine, float deltaTime, bool draw, std::optional<FrameStatsFile>& stats) {
+    if (!stats) {
+        engine.Step(deltaTime, draw);
+        return;
+    }
+    // the frame is counted for the scene it began in (a load's frame belongs to the scene left)
+    const std::string scene = engine.scene().name();
+    engine.Step(deltaTime, draw);
+    stats->Add(scene, engine.profile);
+}
+
+// Steps a fixed 1/60 s as fast as it can and draws only the last frame, which it saves; with
+// frame stats it draws every frame, as a window would.
 int RunHeadless(Engine& engine, const Options& options, const ProgramServices& services,
                 const std::filesystem::path& screenshot, ReplayRecorder* recorder,
-                const std::function<void()>& afterLastFrame) {
+                const std::function<void()>& afterLastFrame, std::optional<FrameStatsFile>& stats,
+                SteadyClock::time_point start) {
     auto backend = SdlSurfaceBackend::Create(engine, 480, 800);
     if (!backend) return 1;
     if (recorder) {
@@ -192,7 +212,13 @@ int RunHeadless(Engine& engine, const Options& options, const ProgramServices& s
     if (!engine.LoadSceneNow(options.scene)) return 2;
     int frames = options.frames > 0 ? options.frames : kDefaultHeadlessFrames;
     for (int i = 0; i < frames && !engine.IsQuitRequested(); ++i) {
-        engine.Step(kHeadlessStep, i == frames - 1);
+        const bool first = backend->drawnFrames() == 0;
+        StepFrame(engine, kHeadlessStep, stats || i == frames - 1, stats);
+        if (first && backend->drawnFrames() > 0) {
+            const double ms = MillisecondsSince(start);
+            engine.log.Info("RENDER: first frame drawn " + std::to_string(int(ms)) + " ms after start");
+            if (stats) stats->FirstFramePresented(ms);
+        }
         if (gStopRequested) engine.Quit();
     }
     afterLastFrame();
@@ -234,7 +260,7 @@ void ConnectWindowMode(Engine& engine, SdlWindowBackend& window) {
 
 int RunWindow(Engine& engine, const Options& options, const ProgramServices& services,
               std::shared_ptr<SdlWindowBackend> backend, SteadyClock::time_point start, ReplayRecorder* recorder,
-              const std::function<void()>& afterLastFrame) {
+              const std::function<void()>& afterLastFrame, std::optional<FrameStatsFile>& stats) {
     if (recorder) {
         recorder->UseInputTap();
         backend->onInput = [recorder](const InputEvent& e) { recorder->NoteInput(e); };
@@ -251,12 +277,13 @@ int RunWindow(Engine& engine, const Options& options, const ProgramServices& ser
         float dt = std::chrono::duration<float>(now - last).count();
         last = now;
         // the engine clamps a stalled frame; the first frame counts as one step
-        engine.Step(frame == 0 ? kHeadlessStep : dt, true);
+        StepFrame(engine, frame == 0 ? kHeadlessStep : dt, true, stats);
         ++frame;
         if (!reportedFirst && backend->presentedFrames() > 0) {
             reportedFirst = true;
-            auto ms = std::chrono::duration<double, std::milli>(SteadyClock::now() - start).count();
+            const double ms = MillisecondsSince(start);
             engine.log.Info("WINDOW: first frame presented " + std::to_string(int(ms)) + " ms after start");
+            if (stats) stats->FirstFramePresented(ms);
         }
         if (options.frames > 0 && frame >= options.frames) engine.Quit();
         if (gStopRequested) engine.Quit();
@@ -391,6 +418,9 @@ int main(int argc, char** argv) {
                    "play a recorded run on a copy of its store; exit 1 at the first frame whose state differs")
         ->type_name("FILE")
         ->excludes(recordOption);
+    app.add_option("--frame-stats", options.frameStats,
+                   "write each frame's phase times (microseconds) to FILE as CSV; headless, every frame is drawn")
+        ->type_name("FILE");
     if (auto rc = cli::Parse(app, kProgram, argc, argv)) return *rc;
     // the check reads the data alone: no data folder, no save lock, no window
     if (validateData->count() > 0) return ValidateData(options.validateDir, argv[0]);
@@ -520,14 +550,17 @@ int main(int argc, char** argv) {
         if (auto mixer = SdlMixerAudio::Open(engine.log)) engine.services.audio = mixer;
     }
 
-    int rc = window ? RunWindow(engine, options, *services, window, start, recorder.get(), afterLastFrame)
+    std::optional<FrameStatsFile> stats;
+    if (options.frameStats && !(stats = FrameStatsFile::Open(*options.frameStats, engine.log))) return 1;
+    int rc = window ? RunWindow(engine, options, *services, window, start, recorder.get(), afterLastFrame, stats)
                     : RunHeadless(engine, options, *services, options.screenshot.value_or(dataDir / "sundral-screenshot.png"),
-                                  recorder.get(), afterLastFrame);
+                                  recorder.get(), afterLastFrame, stats, start);
     if (recorder && !recordWritten) {
         std::fprintf(stderr, "sundral: --record: %s could not be written whole\n", options.record->string().c_str());
         rc = 1;
     }
     if (options.autoplay > 0 && !window && engine.IsQuitRequested()) rc = 0;
+    if (stats && !stats->Finish(engine.log) && rc == 0) rc = 1;
     engine.SetBackend(nullptr);
     // everything the run wrote is made durable on disk, not only committed
     engine.services.prefs->Save();

@@ -186,13 +186,14 @@ void Engine::Step(float deltaTime, bool draw) {
     profile.destroy = MicrosSince(t);
 
     t = SteadyClock::now();
+    profile.gui = profile.present = 0;
     for (auto& hook : beforeDraw) hook();
     if (backend_)
         backend_->PresentFrame(*this, draw);
     else
         RunGuiPass();
     for (auto& hook : afterDraw) hook();
-    profile.render = MicrosSince(t);
+    profile.render = MicrosSince(t) - profile.gui - profile.present;
     if (frameSource_) frameSource_->EndFrame(*this);
     profile.total = MicrosSince(frameStart);
 }
@@ -322,11 +323,13 @@ void Engine::RunLateUpdates() {
 }
 
 void Engine::RunGuiPass() {
+    const auto t = SteadyClock::now();
     size_t count = behaviours_.size();
     for (size_t i = 0; i < count; ++i) {
         Behaviour* b = behaviours_[i];
         if (b && b->started_ && b->IsActiveAndEnabled()) CallHook(*b, "OnGUI", [b] { b->OnGUI(); });
     }
+    profile.gui += MicrosSince(t);
 }
 
 void Engine::RunDestroys() {

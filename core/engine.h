@@ -52,6 +52,7 @@ public:
     virtual void PollEvents(Engine& engine) { (void)engine; }
     // Frame step 8: render the cameras, run engine.RunGuiPass(), draw the retained UI and present.
     // When `draw` is false nothing is drawn but the GUI pass still runs (buttons answer input).
+    // The microseconds of the present itself go to engine.profile.present.
     virtual void PresentFrame(Engine& engine, bool draw);
 };
 
@@ -89,10 +90,13 @@ struct Services {
     std::shared_ptr<const ServiceSettings> settings;
 };
 
-// Microseconds spent in each phase of the last frame.
+// Microseconds spent in each phase of the last frame (the steps of Engine::Step). The phases do
+// not overlap: `gui` is the GUI pass and `present` the backend's hand-over of the finished frame
+// (the backend measures it), both inside step 8; `render` is the rest of step 8. A steady-clock
+// read on each side of a phase, so it is always on.
 struct FrameProfile {
     double events = 0, physics = 0, update = 0, sequences = 0, lateUpdate = 0, sceneLoad = 0,
-           destroy = 0, render = 0, total = 0;
+           destroy = 0, gui = 0, render = 0, present = 0, total = 0;
 };
 
 struct EngineConfig {

@@ -3,6 +3,8 @@
 
 #include <SDL_image.h>
 
+#include <chrono>
+
 namespace sundral {
 
 std::shared_ptr<SdlSurfaceBackend> SdlSurfaceBackend::Create(Engine& engine, int width, int height) {
@@ -50,7 +52,11 @@ void SdlSurfaceBackend::PresentFrame(Engine& engine, bool draw) {
         return;
     }
     painter_->RenderFrame();
+    // the software renderer's present: the queued drawing reaches the surface
+    const auto presentStart = std::chrono::steady_clock::now();
     SDL_RenderFlush(renderer_);
+    engine.profile.present =
+        std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - presentStart).count();
     ++drawn_;
 }
 

@@ -4,6 +4,7 @@
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 
@@ -310,7 +311,10 @@ void SdlWindowBackend::PresentFrame(Engine& engine, bool draw) {
         return;
     }
     painter_->RenderFrame();
+    const auto presentStart = std::chrono::steady_clock::now();
     SDL_RenderPresent(renderer_);
+    engine.profile.present =
+        std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - presentStart).count();
     ++presented_;
 }
 

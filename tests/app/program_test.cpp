@@ -1,7 +1,8 @@
 // The sundral program run as a process: option errors are one GNU-style message and exit status
 // 2 before anything is opened; a headless run writes its store, log and screenshot in the data
 // folder, keeps the console to warnings and errors, and never writes the leaderboard's private
-// code to its log; a second game on a folder in use is refused; SIGTERM ends a run as a quit does.
+// code to its log; frame stats list every frame by phase; a second game on a folder in use is
+// refused; SIGTERM ends a run as a quit does.
 #include <gtest/gtest.h>
 #include <fcntl.h>
 #include <signal.h>
@@ -18,6 +19,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "platform/desktop/save_lock.h"
 #include "fixtures/temp_folder.h"
@@ -121,6 +123,52 @@ TEST(Program, TheConsoleGetsWarningsAndErrorsAndVerboseAddsTheRest) {
     const ProgramRun verbose = Program(dir + " --verbose", folder / "verbose.txt");
     ASSERT_EQ(verbose.status, 0) << verbose.err;
     EXPECT_NE(verbose.err.find("SCENE: loaded"), std::string::npos) << verbose.err;
+}
+
+// --frame-stats: a line per frame with the scene it began in and phases that do not overlap (their
+// sum stays within the frame's total), then the first presented frame and the peak memory.
+TEST(Program, FrameStatsHaveEveryFrameByPhaseThenTheFirstFrameAndThePeakMemory) {
+    TempFolder folder;
+    const auto stats = folder / "frames.csv";
+    const ProgramRun r = Program("--headless --frames 5 --data-dir '" + folder.Path().string() + "' --frame-stats '" +
+                                     stats.string() + "'",
+                                 folder / "stderr.txt");
+    ASSERT_EQ(r.status, 0) << r.err;
+    std::istringstream lines(ReadFile(stats));
+    std::string line;
+    std::getline(lines, line);
+    EXPECT_EQ(line, "frame,scene,input,physics,update,sequences,late_update,scene_load,destroy,gui,render,present,total");
+    std::vector<std::string> scenes;
+    std::vector<std::string> closing;
+    while (std::getline(lines, line)) {
+        if (line.rfind("# ", 0) == 0) {
+            closing.push_back(line.substr(2, line.find(' ', 2) - 2));
+            EXPECT_GT(std::stod(line.substr(line.rfind(' '))), 0) << line;
+            continue;
+        }
+        ASSERT_TRUE(closing.empty()) << "a frame after the closing lines: " << line;
+        std::vector<std::string> cells;
+        std::istringstream row(line);
+        for (std::string cell; std::getline(row, cell, ',');) cells.push_back(cell);
+        ASSERT_EQ(cells.size(), 13u) << line;
+        EXPECT_EQ(cells[0], std::to_string(scenes.size()));
+        scenes.push_back(cells[1]);
+        double phases = 0;
+        for (size_t i = 2; i < 12; ++i) {
+            EXPECT_GE(std::stod(cells[i]), 0) << line;
+            phases += std::stod(cells[i]);
+        }
+        EXPECT_LE(phases, std::stod(cells[12]) + 1) << "phases overlap: " << line;
+    }
+    // the start-up scene's one frame loads the consent screen of a first launch
+    EXPECT_EQ(scenes, (std::vector<std::string>{"Startup", "GDPR", "GDPR", "GDPR", "GDPR"}));
+    EXPECT_EQ(closing, (std::vector<std::string>{"first_frame_presented_ms", "peak_resident_kib"}));
+
+    const ProgramRun unwritable = Program("--headless --frames 1 --data-dir '" + folder.Path().string() +
+                                              "' --frame-stats '" + (folder / "no" / "such" / "f.csv").string() + "'",
+                                          folder / "stderr.txt");
+    EXPECT_EQ(unwritable.status, 1);
+    EXPECT_NE(unwritable.err.find("STATS: cannot write"), std::string::npos) << unwritable.err;
 }
 
 TEST(Program, ASecondGameOnAFolderInUseIsRefusedAndAReleasedLockNeverBlocks) {
