@@ -4,6 +4,7 @@
 #include <sys/resource.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cstring>
 #include <string>
 
@@ -40,9 +41,18 @@ void FrameStatsFile::Add(std::string_view scene, const FrameProfile& p) {
                  p.update, p.sequences, p.lateUpdate, p.sceneLoad, p.destroy, p.gui, p.render, p.present, p.total);
 }
 
+void FrameStatsFile::FirstFramePresented(double millisecondsAfterStart) {
+    firstFrameMs_ = millisecondsAfterStart;
+    firstFrameSteadySeconds_ =
+        std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
 bool FrameStatsFile::Finish(Log& log) {
     std::FILE* f = file_.get();
-    if (firstFrameMs_) std::fprintf(f, "# first_frame_presented_ms %.1f\n", *firstFrameMs_);
+    if (firstFrameMs_) {
+        std::fprintf(f, "# first_frame_presented_ms %.1f\n", *firstFrameMs_);
+        std::fprintf(f, "# first_frame_presented_steady_s %.6f\n", firstFrameSteadySeconds_);
+    }
     std::fprintf(f, "# peak_resident_kib %ld\n", PeakResidentKiB());
     const bool written = std::ferror(f) == 0 && std::fflush(f) == 0;
     file_.reset();

@@ -1,7 +1,9 @@
 // --frame-stats FILE: one CSV line per frame with the microseconds of each phase of the frame
 // (core/engine.h's FrameProfile) and the scene it began in, then, as '#' lines at the end, the
-// milliseconds from the program's start to its first presented frame and the peak resident
-// memory of the run. scripts/bench reads these files; a person can too.
+// milliseconds from main() to the first presented frame, the moment of that frame on the steady
+// clock (CLOCK_MONOTONIC, seconds: a launcher reading the same clock before it started the program
+// gets the whole wait, loading the program included) and the peak resident memory of the run.
+// scripts/bench reads these files; a person can too.
 #pragma once
 
 #include <cstdint>
@@ -22,7 +24,8 @@ public:
     static std::optional<FrameStatsFile> Open(const std::filesystem::path& file, Log& log);
 
     void Add(std::string_view scene, const FrameProfile& frame);
-    void FirstFramePresented(double millisecondsAfterStart) { firstFrameMs_ = millisecondsAfterStart; }
+    // Called as the first frame has been presented.
+    void FirstFramePresented(double millisecondsAfterStart);
     // Writes the closing lines and closes the file; false (logged) when anything failed to write.
     bool Finish(Log& log);
 
@@ -36,6 +39,7 @@ private:
     std::unique_ptr<std::FILE, Closer> file_;
     uint64_t frames_ = 0;
     std::optional<double> firstFrameMs_;
+    double firstFrameSteadySeconds_ = 0;
 };
 
 }  // namespace sundral

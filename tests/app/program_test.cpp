@@ -162,7 +162,8 @@ TEST(Program, FrameStatsHaveEveryFrameByPhaseThenTheFirstFrameAndThePeakMemory) 
     }
     // the start-up scene's one frame loads the consent screen of a first launch
     EXPECT_EQ(scenes, (std::vector<std::string>{"Startup", "GDPR", "GDPR", "GDPR", "GDPR"}));
-    EXPECT_EQ(closing, (std::vector<std::string>{"first_frame_presented_ms", "peak_resident_kib"}));
+    EXPECT_EQ(closing, (std::vector<std::string>{"first_frame_presented_ms", "first_frame_presented_steady_s",
+                                                 "peak_resident_kib"}));
 
     const ProgramRun unwritable = Program("--headless --frames 1 --data-dir '" + folder.Path().string() +
                                               "' --frame-stats '" + (folder / "no" / "such" / "f.csv").string() + "'",
