@@ -3,6 +3,7 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <ctime>
 #include <system_error>
 
@@ -63,6 +64,29 @@ int PragmaText(sqlite3* db, const char* sql, std::string& out) {
     return rc;
 }
 
+// A database holding none of the tables its owner makes is a fresh one, or one of another
+// program's making when it holds anything else: nullopt when it is not the latter, else the
+// names found.
+std::optional<std::string> OtherProgramsTables(sqlite3* db, std::span<const std::string_view> ownTables, int& code) {
+    sqlite3_stmt* stmt = nullptr;
+    code = sqlite3_prepare_v2(db, "SELECT name FROM sqlite_master WHERE name NOT LIKE 'sqlite\\_%' ESCAPE '\\' ORDER BY name",
+                              -1, &stmt, nullptr);
+    std::string names;
+    bool ours = false;
+    if (code == SQLITE_OK) {
+        while ((code = sqlite3_step(stmt)) == SQLITE_ROW) {
+            const auto* text = sqlite3_column_text(stmt, 0);
+            const std::string name = text ? reinterpret_cast<const char*>(text) : "";
+            if (std::find(ownTables.begin(), ownTables.end(), name) != ownTables.end()) ours = true;
+            if (names.size() < 80) names += (names.empty() ? "" : ", ") + name;
+        }
+        if (code == SQLITE_DONE) code = SQLITE_OK;
+    }
+    sqlite3_finalize(stmt);
+    if (code != SQLITE_OK || ours || names.empty()) return std::nullopt;
+    return "it holds " + names + " and none of this game's tables";
+}
+
 // The shape of the table "prefs" as this game makes it: nullopt when it is as ours (or absent),
 // otherwise what differs.
 std::optional<std::string> ForeignSchema(sqlite3* db, int& code) {
@@ -100,7 +124,8 @@ std::optional<std::string> ForeignSchema(sqlite3* db, int& code) {
 
 enum class OpenMode { ReadWrite, ReadOnly, Immutable };
 
-OpenAttempt TryOpen(const std::filesystem::path& path, OpenMode mode = OpenMode::ReadWrite) {
+OpenAttempt TryOpen(const std::filesystem::path& path, std::span<const std::string_view> ownTables,
+                    OpenMode mode = OpenMode::ReadWrite) {
     OpenAttempt a;
     if (mode == OpenMode::Immutable) {
         // a folder that takes no files leaves no room for the log's index: the file is read as
@@ -125,6 +150,9 @@ OpenAttempt TryOpen(const std::filesystem::path& path, OpenMode mode = OpenMode:
     };
     if (a.code != SQLITE_OK) return failWith(a.code, a.db ? sqlite3_errmsg(a.db) : sqlite3_errstr(a.code));
     sqlite3_extended_result_codes(a.db, 1);
+    // Closing the last connection copies the write-ahead log into the file. A file that fails
+    // its check is closed below and moved aside with its log: both must go as they were found.
+    sqlite3_db_config(a.db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
     // another copy of the game writing at the same moment waits a little instead of failing
     sqlite3_busy_timeout(a.db, 1000);
 
@@ -134,6 +162,8 @@ OpenAttempt TryOpen(const std::filesystem::path& path, OpenMode mode = OpenMode:
     if (check != "ok") return fail(Verdict::Damaged, SQLITE_CORRUPT, "integrity check failed: " + check);
 
     if (auto foreign = ForeignSchema(a.db, rc)) return fail(Verdict::Foreign, SQLITE_OK, *foreign);
+    if (rc != SQLITE_OK) return failWith(rc, sqlite3_errmsg(a.db));
+    if (auto foreign = OtherProgramsTables(a.db, ownTables, rc)) return fail(Verdict::Foreign, SQLITE_OK, *foreign);
     if (rc != SQLITE_OK) return failWith(rc, sqlite3_errmsg(a.db));
 
     // A file opened for reading only (its permissions) keeps its journal mode; its values are
@@ -146,6 +176,8 @@ OpenAttempt TryOpen(const std::filesystem::path& path, OpenMode mode = OpenMode:
         // writes fail later and are kept in memory, the file is not touched
         if (rc != SQLITE_OK || journal != "wal") a.readOnly = true;
     }
+    // usable: its close copies the log back again, as every close of the game's store does
+    sqlite3_db_config(a.db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
     sqlite3_exec(a.db, "PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr);
     // The write-ahead log is copied back every 64 pages (about 256 KB) and cut back to that size
     // after each copy, so it never grows with the length of play.
@@ -184,6 +216,30 @@ std::optional<std::filesystem::path> MoveAside(const std::filesystem::path& path
             std::filesystem::rename(companion, aside.string() + suffix, ec);
     }
     return aside;
+}
+
+// A write-ahead log left beside the file (the last run was killed, or the log is not this file's
+// at all: SQLite cannot tell, and replays any log that is sound in itself over the file, whose
+// next checkpoint then makes that for good). Before it is replayed, the file and the log as
+// found are copied to "<name>.unclosed" and "<name>.unclosed-wal", replacing such a copy of an
+// earlier start; a warning says so. A copy that cannot be made is logged and play goes on.
+void KeepUnclosedCopy(const std::filesystem::path& path, Log& log) {
+    std::error_code ec;
+    const std::filesystem::path wal = path.string() + "-wal";
+    // 32 bytes are the log's header: a shorter log holds no write
+    const auto walBytes = std::filesystem::file_size(wal, ec);
+    if (ec || walBytes <= 32 || !std::filesystem::is_regular_file(path, ec)) return;
+    const std::filesystem::path copy = path.string() + ".unclosed";
+    const std::filesystem::path walCopy = copy.string() + "-wal";
+    const auto options = std::filesystem::copy_options::overwrite_existing;
+    if (!std::filesystem::copy_file(path, copy, options, ec) || !std::filesystem::copy_file(wal, walCopy, options, ec)) {
+        log.Warning("PREFS: " + path.string() + " was left with a write-ahead log by the last run; it is replayed " +
+                    "without a copy of the files as found (" + ec.message() + ")");
+        std::filesystem::remove(copy, ec);
+        return;
+    }
+    log.Warning("PREFS: " + path.string() + " was left with a write-ahead log by the last run; it is replayed, " +
+                "the files as found are kept as " + copy.string() + " and " + walCopy.string());
 }
 
 }  // namespace
@@ -242,15 +298,17 @@ SqliteDatabase::SqliteDatabase(sqlite3* db, std::filesystem::path path, Log& log
 
 SqliteDatabase::~SqliteDatabase() { sqlite3_close_v2(db_); }
 
-std::shared_ptr<SqliteDatabase> SqliteDatabase::Open(const std::filesystem::path& path, Log& log) {
+std::shared_ptr<SqliteDatabase> SqliteDatabase::Open(const std::filesystem::path& path, Log& log,
+                                                     std::span<const std::string_view> ownTables) {
     std::error_code ec;
     if (path.has_parent_path()) std::filesystem::create_directories(path.parent_path(), ec);
+    KeepUnclosedCopy(path, log);
 
-    OpenAttempt first = TryOpen(path);
+    OpenAttempt first = TryOpen(path, ownTables);
     // A folder that takes no new files (the log's) may still let the file be read as it is.
     for (OpenMode mode : {OpenMode::ReadOnly, OpenMode::Immutable}) {
         if (first.verdict != Verdict::Unreadable || !std::filesystem::is_regular_file(path, ec)) break;
-        OpenAttempt reading = TryOpen(path, mode);
+        OpenAttempt reading = TryOpen(path, ownTables, mode);
         if (reading.db) {
             reading.readOnly = true;
             first = std::move(reading);
@@ -290,7 +348,7 @@ std::shared_ptr<SqliteDatabase> SqliteDatabase::Open(const std::filesystem::path
     log.Error("PREFS: database " + path.string() + " " + what + " (" + first.reason + "), moved aside to " +
               aside->string() + "; starting from a fresh store");
 
-    OpenAttempt fresh = TryOpen(path);
+    OpenAttempt fresh = TryOpen(path, ownTables);
     if (!fresh.db) {
         log.Error("PREFS: cannot create a fresh database at " + path.string() + " (" + fresh.reason +
                   "); preferences of this run are kept in memory only");

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -49,13 +50,21 @@ private:
 
 class SqliteDatabase {
 public:
+    // the tables the player's store is made of (the preferences, the values set aside, the
+    // notification schedule)
+    static constexpr std::string_view kGameTables[] = {"prefs", "prefs_set_aside", "notifications"};
+
     // Opens (or creates) the file in WAL mode with synchronous=NORMAL, after checking it.
     // Never fails. A corrupt file or one that is no database is moved aside ("<name>.corrupt-
-    // <UTC time>"), one whose table "prefs" is not ours likewise ("<name>.foreign-<UTC time>"),
-    // each with an error line ("PREFS: ...") and a fresh file in its place. A file that cannot
-    // be read now is left untouched and the database lives in memory for this run (Unreadable);
-    // one that opens but takes no writes is read as it is (ReadOnly).
-    static std::shared_ptr<SqliteDatabase> Open(const std::filesystem::path& path, Log& log);
+    // <UTC time>"), one whose table "prefs" is not ours, or that holds none of `ownTables` but
+    // other things (another program's database), likewise ("<name>.foreign-<UTC time>"), each
+    // with an error line ("PREFS: ...") and a fresh file in its place; the file's write-ahead log
+    // goes with it, unreplayed. A log left beside a usable file is replayed after the pair is
+    // copied as found to "<name>.unclosed" (+ "-wal"), with a warning. A file that cannot be read
+    // now is left untouched and the database lives in memory for this run (Unreadable); one
+    // that opens but takes no writes is read as it is (ReadOnly).
+    static std::shared_ptr<SqliteDatabase> Open(const std::filesystem::path& path, Log& log,
+                                                std::span<const std::string_view> ownTables = kGameTables);
     static std::shared_ptr<SqliteDatabase> OpenInMemory(Log& log);
 
     ~SqliteDatabase();

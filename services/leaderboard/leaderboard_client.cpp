@@ -35,20 +35,33 @@ LeaderBoardClient::Score LeaderBoardClient::ParseRow(std::string_view line) {
     return row;
 }
 
-std::vector<LeaderBoardClient::Score> LeaderBoardClient::ParseBoard(std::string_view text) {
+std::vector<LeaderBoardClient::Score> LeaderBoardClient::ParseBoard(std::string_view text, size_t* dropped) {
     std::vector<Score> rows;
-    for (const std::string& line : SplitFields(text, '\n')) {
+    size_t over = 0;
+    // line by line rather than split whole: a 1 MiB answer of line feeds is a million lines
+    while (!text.empty()) {
+        const size_t end = text.find('\n');
+        std::string_view row = text.substr(0, end);
+        text = end == std::string_view::npos ? std::string_view() : text.substr(end + 1);
         // a row written with a carriage return before its line feed reads the same
-        const std::string_view row = !line.empty() && line.back() == '\r' ? std::string_view(line).substr(0, line.size() - 1)
-                                                                           : std::string_view(line);
-        if (!row.empty()) rows.push_back(ParseRow(row));
+        if (!row.empty() && row.back() == '\r') row.remove_suffix(1);
+        if (row.empty()) continue;
+        if (rows.size() < kMaxBoardRows)
+            rows.push_back(ParseRow(row));
+        else
+            ++over;
     }
+    if (dropped) *dropped = over;
     return rows;
 }
 
 std::vector<LeaderBoardClient::Score> LeaderBoardClient::ToListHighToLow() const {
     if (sortedText_ != highScores) {
-        sortedRows_ = ParseBoard(highScores);
+        size_t dropped = 0;
+        sortedRows_ = ParseBoard(highScores, &dropped);
+        if (dropped > 0)
+            log().Warning("LEADERBOARD: the board has more than " + std::to_string(kMaxBoardRows) + " rows; " +
+                          std::to_string(dropped) + " dropped");
         std::stable_sort(sortedRows_.begin(), sortedRows_.end(),
                          [](const Score& a, const Score& b) { return a.score > b.score; });
         sortedText_ = highScores;

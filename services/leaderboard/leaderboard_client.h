@@ -60,8 +60,11 @@ public:
 
     // One row of the board text (see the file comment).
     static Score ParseRow(std::string_view line);
-    // Every non-empty line of a board text.
-    static std::vector<Score> ParseBoard(std::string_view text);
+    // Every non-empty line of a board text, up to kMaxBoardRows; the count of non-empty lines
+    // past them goes to `dropped` (the board's owner logs it once).
+    static std::vector<Score> ParseBoard(std::string_view text, size_t* dropped = nullptr);
+    // a board is shown 18 rows at a time: more than this is a broken or hostile answer
+    static constexpr size_t kMaxBoardRows = 10000;
 
     // The request addresses, the name URL-encoded.
     std::string DeleteUrl(std::string_view name) const;

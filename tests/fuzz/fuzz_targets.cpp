@@ -22,6 +22,7 @@
 #include "core/number_text.h"
 #include "core/random.h"
 #include "core/replay.h"
+#include "flow/lobby_config.h"
 #include "services/answer_fields.h"
 #include "services/leaderboard/leaderboard_client.h"
 #include "services/service_settings.h"
@@ -340,9 +341,12 @@ void AnswerFieldsTarget(const uint8_t* data, size_t size) {
 
 void LeaderboardRowsTarget(const uint8_t* data, size_t size) {
     const std::string_view text = Text(data, size);
-    const auto rows = LeaderBoardClient::ParseBoard(text);
-    Check(rows.size() <= size_t(std::count(text.begin(), text.end(), '\n')) + 1, "leaderboard_rows",
+    size_t dropped = 0;
+    const auto rows = LeaderBoardClient::ParseBoard(text, &dropped);
+    Check(rows.size() + dropped <= size_t(std::count(text.begin(), text.end(), '\n')) + 1, "leaderboard_rows",
           "more rows than lines");
+    Check(rows.size() <= LeaderBoardClient::kMaxBoardRows && (dropped == 0 || rows.size() == LeaderBoardClient::kMaxBoardRows),
+          "leaderboard_rows", "rows dropped below the cap, or kept past it");
     for (const auto& row : rows)
         Check(row.playerName.find('\n') == std::string::npos && row.playerName.find('|') == std::string::npos,
               "leaderboard_rows", "a name holding a separator");
@@ -376,6 +380,39 @@ void ReplayFileTarget(const uint8_t* data, size_t size) {
     }
 }
 
+// The lobby's file as the lobby scene reads it. An accepted file gives entries the strip can lay
+// out (finite sizes, none negative), and the check the scene runs next reports every entry that
+// would be a dead button: one fault per picture when none loads (and one for the lock), one per
+// entry that is not "ComingSoon Logo" when no scene is registered, each a one-line FILE:/field.
+void LobbyConfigTarget(const uint8_t* data, size_t size) {
+    DataFault fault{"lobby.json"};
+    std::optional<LobbyConfig> config;
+    if (const auto json = ParseDataText(Text(data, size), fault)) config = ReadLobbyConfig(*json, fault);
+    Check(config.has_value() == fault.Ok(), "lobby_config", "a lobby and a fault at once, or neither");
+    if (!config) {
+        CheckFileFieldError("lobby_config", "lobby.json", fault.message);
+        return;
+    }
+    for (const Vec2 v : {config->buttonSize, config->lockSize})
+        Check(std::isfinite(v.x) && std::isfinite(v.y) && v.x >= 0 && v.y >= 0, "lobby_config",
+              "accepted a size that is negative or not finite");
+    Check(std::isfinite(config->lockOffset.x) && std::isfinite(config->lockOffset.y), "lobby_config",
+          "accepted a lock offset that is not finite");
+    const auto noScene = [](std::string_view) { return false; };
+    const auto everyScene = [](std::string_view) { return true; };
+    size_t opening = 0;
+    for (const LevelInfoConfig& entry : config->slotData)
+        if (IconName(entry.Icon) != kComingSoonIcon) ++opening;
+    const auto unregistered = CheckLobbyConfig(*config, "lobby.json", noScene, AnyPicture);
+    Check(unregistered.size() == opening, "lobby_config", "an entry that opens no scene went unreported");
+    const auto unloaded = CheckLobbyConfig(*config, "lobby.json", everyScene, noScene);
+    Check(unloaded.size() == config->slotData.size() + 1, "lobby_config", "a picture that does not load went unreported");
+    Check(CheckLobbyConfig(*config, "lobby.json", everyScene, AnyPicture).empty(), "lobby_config",
+          "a fault reported with every scene and picture there");
+    for (const auto* faults : {&unregistered, &unloaded})
+        for (const std::string& f : *faults) CheckFileFieldError("lobby_config", "lobby.json", f);
+}
+
 constexpr FuzzTarget kTargets[] = {
     {"machine_config", MachineConfigTarget},
     {"cascade_config", CascadeConfigTarget},
@@ -395,6 +432,7 @@ constexpr FuzzTarget kTargets[] = {
     {"answer_fields", AnswerFieldsTarget},
     {"leaderboard_rows", LeaderboardRowsTarget},
     {"replay_file", ReplayFileTarget},
+    {"lobby_config", LobbyConfigTarget},
 };
 
 }  // namespace

@@ -16,6 +16,8 @@
 #include <functional>
 #include <iterator>
 #include <limits>
+#include <map>
+#include <random>
 #include <vector>
 
 #include "core/log.h"
@@ -119,71 +121,230 @@ TEST_F(SqlitePrefsTest, SaveLeavesEveryValueInTheDatabaseFileItself) {
     EXPECT_EQ(log.ErrorCount(), 0u);
 }
 
-TEST_F(SqlitePrefsTest, ABadFileIsMovedAsideAndPlayStartsFromAFreshStore) {
-    struct Case {
-        const char* what;
-        std::function<void(const std::filesystem::path&)> spoil;
-    };
-    const Case cases[] = {
-        {"not a database", [](const auto& p) { WriteAll(p, std::string(5000, 'x')); }},
-        {"damaged pages",
-         [this](const auto& p) {
-             {
-                 auto prefs = SqlitePrefs::Open(p, log);
-                 for (int i = 0; i < 400; ++i) prefs->SetString("key" + std::to_string(i), std::string(200, 'v'));
-             }
-             std::string bytes = ReadAll(p);
-             ASSERT_GT(bytes.size(), 20000u);
-             for (size_t i = 8192; i < 16384; ++i) bytes[i] = char(i * 7);
-             WriteAll(p, bytes);
-         }},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.what);
-        std::filesystem::remove_all(folder.Path());
-        std::filesystem::create_directories(folder.Path());
-        c.spoil(File());
-        const bool wasFile = std::filesystem::is_regular_file(File());
-        const std::string original = wasFile ? ReadAll(File()) : "";
-        log.Clear();
+// ---- Damaged stores ---------------------------------------------------------------------------
 
-        auto prefs = Open();
-        EXPECT_TRUE(log.Contains("PREFS: database")) << "no error line";
-        EXPECT_EQ(log.ErrorCount(), 1u);
-        const auto moved = MovedAsideFiles(folder.Path());
-        ASSERT_EQ(moved.size(), 1u);
-        EXPECT_EQ(prefs->Database()->MovedAsideTo(), moved[0]);
-        if (wasFile) {
-            EXPECT_EQ(ReadAll(moved[0]), original) << "the bad file was changed";
-        }
-        EXPECT_FALSE(prefs->HasKey("key1"));
-        prefs->SetFloat("Coins", 1000);
-        EXPECT_EQ(Open()->GetFloat("Coins"), 1000.0f);
-    }
+namespace fs = std::filesystem;
+
+// A store as the game leaves it, closed: 300 values of 200 bytes and 5,000 coins (about 30 pages).
+void WriteStore(const fs::path& file) {
+    Log quiet;
+    quiet.SetEchoToStderr(false);
+    auto prefs = SqlitePrefs::Open(file, quiet);
+    for (int i = 0; i < 300; ++i) prefs->SetString("key" + std::to_string(i), std::string(200, 'v'));
+    prefs->SetDouble("Coins", 5000);
 }
 
-TEST_F(SqlitePrefsTest, AFileOfAnotherSchemaIsMovedAsideAsNotOurs) {
-    const std::pair<const char*, const char*> cases[] = {
-        {"other columns", "CREATE TABLE prefs (name TEXT, data BLOB); INSERT INTO prefs VALUES ('Coins', 'x');"},
-        {"a view", "CREATE TABLE t (key, kind, value); CREATE VIEW prefs AS SELECT * FROM t;"},
+// Runs statements on a file with SQLite alone, as another program would.
+bool RawExec(const fs::path& file, const char* sql) {
+    sqlite3* db = nullptr;
+    bool ok = sqlite3_open(file.c_str(), &db) == SQLITE_OK && sqlite3_exec(db, sql, nullptr, nullptr, nullptr) == SQLITE_OK;
+    sqlite3_close(db);
+    return ok;
+}
+
+// Another store of this game beside the player's, written by `sql` with its write-ahead log still
+// open (nothing copied back into its file), and that log copied beside the player's store.
+bool CopyOpenLog(const fs::path& dir, const std::string& sql) {
+    const fs::path other = dir / "other" / "prefs.sqlite";
+    fs::create_directories(other.parent_path());
+    sqlite3* db = nullptr;
+    sqlite3_open(other.c_str(), &db);
+    const std::string script =
+        "PRAGMA journal_mode=WAL; PRAGMA wal_autocheckpoint=0;"
+        "CREATE TABLE prefs (key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, value) WITHOUT ROWID;"
+        "PRAGMA wal_checkpoint(TRUNCATE);" + sql;
+    const bool ok = sqlite3_exec(db, script.c_str(), nullptr, nullptr, nullptr) == SQLITE_OK;
+    std::error_code ec;
+    fs::copy_file(other.string() + "-wal", dir / "prefs.sqlite-wal", ec);
+    sqlite3_close(db);
+    fs::remove_all(other.parent_path());
+    return ok && !ec;
+}
+
+void Overwrite(const fs::path& file, size_t from, size_t to, const std::function<char(size_t)>& byte) {
+    std::string bytes = ReadAll(file);
+    for (size_t i = from; i < to && i < bytes.size(); ++i) bytes[i] = byte(i);
+    WriteAll(file, bytes);
+}
+
+enum class Outcome {
+    // the file (with its log) is moved aside untouched, and a fresh store takes the run's writes
+    MovedAside,
+    // the store is read where it is, and an error line tells what keeps it from being itself
+    PlayedOn,
+};
+
+struct Damage {
+    std::string what;
+    Outcome outcome;
+    // MovedAside: the tag of the name it is moved to
+    const char* tag = "";
+    // PlayedOn: the 5,000 coins read back, and the run's writes reach the file
+    bool keepsValues = false;
+    bool takesWrites = false;
+    // in the child: a store in `dir` and its damage; false when the damage cannot be made here
+    std::function<bool(const fs::path& dir)> spoil;
+};
+
+std::vector<Damage> Damages(size_t storeBytes) {
+    std::vector<Damage> cases = {
+        {"not a database", Outcome::MovedAside, "corrupt", false, false,
+         [](const fs::path& dir) { WriteAll(dir / "prefs.sqlite", std::string(5000, 'x')); return true; }},
+        {"damaged pages", Outcome::MovedAside, "corrupt", false, false,
+         [](const fs::path& dir) {
+             WriteStore(dir / "prefs.sqlite");
+             Overwrite(dir / "prefs.sqlite", 8192, 16384, [](size_t i) { return char(i * 7); });
+             return true;
+         }},
+        {"a zeroed first page", Outcome::MovedAside, "corrupt", false, false,
+         [](const fs::path& dir) {
+             WriteStore(dir / "prefs.sqlite");
+             Overwrite(dir / "prefs.sqlite", 0, 4096, [](size_t) { return '\0'; });
+             return true;
+         }},
+        {"a zeroed page inside", Outcome::MovedAside, "corrupt", false, false,
+         [](const fs::path& dir) {
+             WriteStore(dir / "prefs.sqlite");
+             Overwrite(dir / "prefs.sqlite", 5 * 4096, 6 * 4096, [](size_t) { return '\0'; });
+             return true;
+         }},
+        {"another program's database", Outcome::MovedAside, "foreign", false, false,
+         [](const fs::path& dir) {
+             return RawExec(dir / "prefs.sqlite",
+                            "CREATE TABLE moz_places (id INTEGER PRIMARY KEY, url TEXT);"
+                            "INSERT INTO moz_places (url) VALUES ('one'), ('two');");
+         }},
+        {"a \"prefs\" of other columns", Outcome::MovedAside, "foreign", false, false,
+         [](const fs::path& dir) {
+             return RawExec(dir / "prefs.sqlite", "CREATE TABLE prefs (name TEXT, data BLOB); INSERT INTO prefs VALUES ('Coins', 'x');");
+         }},
+        {"a \"prefs\" that is a view", Outcome::MovedAside, "foreign", false, false,
+         [](const fs::path& dir) {
+             return RawExec(dir / "prefs.sqlite", "CREATE TABLE t (key, kind, value); CREATE VIEW prefs AS SELECT * FROM t;");
+         }},
+        // SQLite replays any log that is sound in itself: one from a database of another shape
+        // makes a malformed store, one whose pages cover the whole file another store entirely
+        {"a write-ahead log from a smaller database", Outcome::MovedAside, "corrupt", false, false,
+         [](const fs::path& dir) {
+             WriteStore(dir / "prefs.sqlite");
+             return CopyOpenLog(dir, "INSERT INTO prefs VALUES ('Coins', 2, 99), ('Level', 1, 40);");
+         }},
+        {"a write-ahead log from a database of the same shape", Outcome::PlayedOn, "", false, true,
+         [](const fs::path& dir) {
+             WriteStore(dir / "prefs.sqlite");
+             std::string rows = "INSERT INTO prefs VALUES ('Coins', 2, 99)";
+             for (int i = 0; i < 300; ++i) rows += ", ('key" + std::to_string(i) + "', 3, '" + std::string(200, 'w') + "')";
+             return CopyOpenLog(dir, rows + ";");
+         }},
+        {"a read-only folder", Outcome::PlayedOn, "", true, false,
+         [](const fs::path& dir) {
+             WriteStore(dir / "prefs.sqlite");
+             fs::permissions(dir / "prefs.sqlite", fs::perms::all);
+             fs::permissions(dir, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::others_read |
+                                      fs::perms::others_exec);
+             return test::BecomeUnprivileged();
+         }},
+        {"a full disk", Outcome::PlayedOn, "", true, false,
+         [](const fs::path& dir) {
+             // a tmpfs of this child's own, mounted as root only
+             if (geteuid() != 0 || !test::MountSmallTmpfs(dir, 1 << 20)) return false;
+             WriteStore(dir / "prefs.sqlite");
+             return test::FillDisk(dir / "filler");
+         }},
     };
-    for (const auto& [what, sql] : cases) {
-        SCOPED_TRACE(what);
-        std::filesystem::remove_all(folder.Path());
-        std::filesystem::create_directories(folder.Path());
-        {
-            auto db = SqliteDatabase::Open(File(), log);
-            ASSERT_TRUE(db->Exec(sql));
+    // cut inside the header, inside the first page, at a page's end, and at offsets drawn once
+    // (a fixed seed, so a failure repeats) over the whole file
+    std::mt19937 draw(5);
+    std::vector<size_t> cuts{40, 1000, 4096 * 7};
+    for (int i = 0; i < 5; ++i) cuts.push_back(std::uniform_int_distribution<size_t>(1, storeBytes - 1)(draw));
+    for (const size_t cut : cuts)
+        cases.push_back({"truncated to " + std::to_string(cut) + " of " + std::to_string(storeBytes) + " bytes",
+                         Outcome::MovedAside, "corrupt", false, false, [cut](const fs::path& dir) {
+                             WriteStore(dir / "prefs.sqlite");
+                             fs::resize_file(dir / "prefs.sqlite", cut);
+                             return true;
+                         }});
+    return cases;
+}
+
+// The files of a folder and their bytes (a filler of the disk aside).
+std::map<std::string, std::string> FilesIn(const fs::path& dir) {
+    std::map<std::string, std::string> files;
+    for (const auto& e : fs::directory_iterator(dir))
+        if (e.is_regular_file() && e.path().filename() != "filler") files[e.path().filename().string()] = ReadAll(e.path());
+    return files;
+}
+
+// In the child: opens the damaged store, plays on it, closes it, and checks what must hold; the
+// exit status says which check failed (1 … 9), its reason on stderr.
+int OpenDamaged(const Damage& c, const fs::path& dir) {
+    auto fail = [&](int code, const std::string& why) {
+        std::fprintf(stderr, "%s: %s\n", c.what.c_str(), why.c_str());
+        return code;
+    };
+    const fs::path file = dir / "prefs.sqlite";
+    const auto before = FilesIn(dir);
+    Log log;
+    log.SetEchoToStderr(false);
+    auto prefs = SqlitePrefs::Open(file, log);
+    prefs->retryPause = std::chrono::milliseconds(0);
+    const auto& aside = prefs->Database()->MovedAsideTo();
+    if (c.outcome == Outcome::MovedAside) {
+        if (!aside) return fail(1, "not moved aside");
+        if (aside->filename().string().find(std::string(".") + c.tag + "-") == std::string::npos)
+            return fail(1, "moved aside as " + aside->string());
+        if (log.ErrorCount() != 1 || !log.Contains("PREFS: database")) return fail(2, "not one error line");
+        if (prefs->HasKey("key1") || prefs->HasKey("Coins")) return fail(3, "the fresh store is not empty");
+    } else {
+        if (aside) return fail(1, "moved aside to " + aside->string());
+        if (c.keepsValues && prefs->GetDouble("Coins") != 5000.0) return fail(3, "the coins on disk were not read");
+    }
+    prefs->SetDouble("Coins", 4321);
+    prefs->SetString("new", "n");
+    if (prefs->GetDouble("Coins") != 4321.0 || prefs->GetString("new") != "n") return fail(4, "the run's writes do not read back");
+    prefs->Save();
+    const bool told = std::any_of(log.Lines().begin(), log.Lines().end(), [](const LogLine& l) {
+        return l.level != LogLevel::Info && l.text.starts_with("PREFS: ");
+    });
+    if (!told) return fail(5, "no line in the log tells");
+    prefs.reset();
+
+    // never overwritten in place: every file as it was found is still there, byte for byte
+    const auto after = FilesIn(dir);
+    for (const auto& [name, bytes] : before) {
+        const bool kept = std::any_of(after.begin(), after.end(), [&](const auto& f) { return f.second == bytes; });
+        if (!kept) return fail(6, "the bytes of " + name + " are nowhere any more");
+    }
+    if (c.outcome == Outcome::MovedAside || c.takesWrites) {
+        Log again;
+        again.SetEchoToStderr(false);
+        auto reopened = SqlitePrefs::Open(file, again);
+        if (reopened->GetDouble("Coins") != 4321.0) return fail(7, "the run's writes did not reach the file");
+        if (reopened->Database()->MovedAsideTo() || again.ErrorCount() != 0) return fail(8, "the fresh store does not reopen");
+        if (!reopened->SavingProblem().empty()) return fail(9, "the fresh store reports " + reopened->SavingProblem());
+    }
+    return 0;
+}
+
+// Each damage a store can meet: moved aside or played on with a line in the log, never a crash,
+// never the file as found overwritten. Each runs in a child (a crash is a verdict there; the
+// read-only folder drops root, the full disk mounts its own tmpfs).
+TEST_F(SqlitePrefsTest, ADamagedStoreIsMovedAsideOrPlayedOnAndNeverOverwritten) {
+    fs::permissions(folder.Path(), fs::perms::all);
+    WriteStore(folder / "sized.sqlite");
+    const size_t storeBytes = fs::file_size(folder / "sized.sqlite");
+    int n = 0;
+    for (const Damage& c : Damages(storeBytes)) {
+        SCOPED_TRACE(c.what);
+        const fs::path dir = folder / ("case" + std::to_string(n++));
+        fs::create_directories(dir);
+        fs::permissions(dir, fs::perms::all);
+        const int verdict = test::InChild([&] { return c.spoil(dir) ? OpenDamaged(c, dir) : test::kCannotSetUp; });
+        if (verdict == test::kCannotSetUp) {
+            std::printf("skipped: %s cannot be set up here\n", c.what.c_str());
+            continue;
         }
-        log.Clear();
-        auto prefs = Open();
-        EXPECT_EQ(log.ErrorCount(), 1u);
-        EXPECT_TRUE(log.Contains("is not a store of this game")) << log.Lines().back().text;
-        ASSERT_TRUE(prefs->Database()->MovedAsideTo());
-        EXPECT_NE(prefs->Database()->MovedAsideTo()->string().find(".foreign-"), std::string::npos);
-        prefs->SetInt("Level", 3);
-        EXPECT_EQ(Open()->GetInt("Level"), 3);
-        EXPECT_EQ(prefs->SavingProblem(), "");
+        EXPECT_EQ(verdict, 0) << (verdict > 128 ? "killed by a signal" : "a check failed (see stderr)");
     }
 }
 

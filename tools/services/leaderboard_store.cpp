@@ -74,7 +74,9 @@ std::unique_ptr<LeaderboardStore> LeaderboardStore::Open(const std::filesystem::
                                                          std::function<int64_t()> now) {
     std::error_code ec;
     if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path(), ec);
-    auto db = SqliteDatabase::Open(file, log);
+    // the board's own table: a file of another program's making is moved aside, not written in
+    static constexpr std::string_view kBoardTables[] = {"entries"};
+    auto db = SqliteDatabase::Open(file, log, kBoardTables);
     if (!db || !db->Exec(kSchema)) return nullptr;
     return std::unique_ptr<LeaderboardStore>(new LeaderboardStore(std::move(db), now ? std::move(now) : SystemNow));
 }

@@ -41,6 +41,24 @@ TEST(LeaderboardRows, ABoardSkipsEmptyLinesAndReadsATrailingLineFeedAsNothing) {
     EXPECT_EQ(rows[2].score, 3);
 }
 
+TEST(LeaderboardRows, ABoardIsReadUpToTenThousandRowsAndTheRestCounted) {
+    struct Case {
+        size_t rows;
+        size_t kept;
+        size_t dropped;
+    };
+    for (const Case c : {Case{9999, 9999, 0}, Case{10000, 10000, 0}, Case{10001, 10000, 1}, Case{25000, 10000, 15000}}) {
+        std::string text;
+        // empty lines between the rows count for nothing, on either side of the cap
+        for (size_t i = 0; i < c.rows; ++i) text += "p" + std::to_string(i) + "|" + std::to_string(i) + "\n\n";
+        size_t dropped = 99;
+        const auto rows = LeaderBoardClient::ParseBoard(text, &dropped);
+        ASSERT_EQ(rows.size(), c.kept) << c.rows;
+        EXPECT_EQ(dropped, c.dropped) << c.rows;
+        EXPECT_EQ(rows.back().playerName, "p" + std::to_string(c.kept - 1)) << "the first rows are the ones kept";
+    }
+}
+
 TEST(LeaderboardRows, HighToLowSortsByScoreAndKeepsTheBoardsOrderAmongTies) {
     LeaderBoardClient client;
     EXPECT_TRUE(client.ToListHighToLow().empty());

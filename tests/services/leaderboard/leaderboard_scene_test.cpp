@@ -295,6 +295,24 @@ TEST(LeaderboardScene, ABoardOfMoreThanEighteenRowsShowsTheFirstEighteenByScore)
     EXPECT_FALSE(visit.Shows("p6"));
 }
 
+TEST(LeaderboardScene, AnAnswerPastTenThousandRowsShowsItsFirstRowsAndLogsTheRestOnce) {
+    TempFolder folder;
+    LocalServicesFixture services(folder.Path());
+    LeaderboardVisit visit(folder.Path(), services.settings(), 5);
+    visit.TypeName("me");
+    visit.Save();
+    ASSERT_TRUE(visit.AwaitBoard());
+    std::string board;
+    // the highest score lies past the cap, so it is not shown
+    for (int i = 0; i < 10003; ++i) board += fmt::format("p{}|{}\n", i, i);
+    // as the next answer of the board would put it there
+    visit.client().highScores = board;
+    visit.h.Step(3);
+    EXPECT_EQ(visit.h.log().Count("LEADERBOARD: the board has more than 10000 rows; 3 dropped"), 1u);
+    EXPECT_TRUE(visit.Shows("p9999"));
+    EXPECT_FALSE(visit.Shows("p10002"));
+}
+
 TEST(LeaderboardScene, WithoutAClientTheScreenRunsAndLogsAnError) {
     TempFolder folder;
     SceneHarness h({.dataDir = folder.Path()});
