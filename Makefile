@@ -5,9 +5,11 @@
 # one core each); `make fuzz-smoke` runs each over its corpus only (scripts/fuzz).
 # `make bench` prints the performance figures (scripts/bench).
 # `make golden-clang` builds and runs the golden determinism test alone with clang (its values
-# must equal the GCC builds').
+# must equal the GCC builds'). `make test-tsan` runs the threaded parts (the simulator's workers,
+# the HTTP tests) under ThreadSanitizer in their own tree (scripts/test-tsan).
 BUILD_DIR   ?= build
 ASAN_DIR    ?= build-asan
+TSAN_DIR    ?= build-tsan
 FUZZ_DIR    ?= build-fuzz
 GOLDEN_DIR  ?= build-golden-clang
 FUZZ_SECONDS ?= 60
@@ -17,7 +19,7 @@ WERROR      ?= OFF
 CMAKE_FLAGS ?=
 ARGS        ?=
 
-.PHONY: all deps configure build run check-layers test test-asan golden-clang fuzz fuzz-smoke bench bench-programs kill-loop install clean
+.PHONY: all deps configure build run check-layers test test-asan test-tsan golden-clang fuzz fuzz-smoke bench bench-programs kill-loop install clean
 
 all: build
 
@@ -56,6 +58,9 @@ golden-clang:
 	cmake --build $(GOLDEN_DIR) -j $(JOBS) --target golden_tests
 	cd $(GOLDEN_DIR) && SDL_AUDIODRIVER=dummy ./tests/app/golden_tests
 
+test-tsan:
+	TSAN_DIR=$(TSAN_DIR) JOBS=$(JOBS) WERROR=$(WERROR) ./scripts/test-tsan
+
 fuzz:
 	FUZZ_DIR=$(FUZZ_DIR) FUZZ_SECONDS=$(FUZZ_SECONDS) FUZZ_JOBS=$(FUZZ_JOBS) JOBS=$(JOBS) WERROR=$(WERROR) ./scripts/fuzz run
 
@@ -84,4 +89,4 @@ install: build
 	DESTDIR="$(DESTDIR)" cmake --install $(BUILD_DIR) --prefix "$(PREFIX)"
 
 clean:
-	rm -rf $(BUILD_DIR) $(ASAN_DIR) $(FUZZ_DIR) $(GOLDEN_DIR)
+	rm -rf $(BUILD_DIR) $(ASAN_DIR) $(TSAN_DIR) $(FUZZ_DIR) $(GOLDEN_DIR)

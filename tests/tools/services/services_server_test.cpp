@@ -55,10 +55,12 @@ public:
         return all;
     }
 
-    std::unique_ptr<ServicesServer> server;
-    std::unique_ptr<httplib::Client> client;
+    // the log's lines before the server: members go in reverse order, and the server's threads
+    // (which write the lines) must be joined before the lines are destroyed
     std::mutex mutex;
     std::vector<std::string> lines;
+    std::unique_ptr<ServicesServer> server;
+    std::unique_ptr<httplib::Client> client;
 };
 
 std::string W(const std::string& rest) { return std::string("/") + kPrivate + "/" + rest; }
