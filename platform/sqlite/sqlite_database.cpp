@@ -235,7 +235,10 @@ void KeepUnclosedCopy(const std::filesystem::path& path, Log& log) {
     if (!std::filesystem::copy_file(path, copy, options, ec) || !std::filesystem::copy_file(wal, walCopy, options, ec)) {
         log.Warning("PREFS: " + path.string() + " was left with a write-ahead log by the last run; it is replayed " +
                     "without a copy of the files as found (" + ec.message() + ")");
-        std::filesystem::remove(copy, ec);
+        // no half of a pair left behind (the other half may be an earlier start's)
+        std::error_code ignored;
+        std::filesystem::remove(copy, ignored);
+        std::filesystem::remove(walCopy, ignored);
         return;
     }
     log.Warning("PREFS: " + path.string() + " was left with a write-ahead log by the last run; it is replayed, " +
