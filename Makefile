@@ -6,7 +6,9 @@
 # `make bench` prints the performance figures (scripts/bench).
 # `make golden-clang` builds and runs the golden determinism test alone with clang (its values
 # must equal the GCC builds'). `make test-tsan` runs the threaded parts (the simulator's workers,
-# the HTTP tests) under ThreadSanitizer in their own tree (scripts/test-tsan).
+# the HTTP tests) under ThreadSanitizer in their own tree (scripts/test-tsan). `make kill-loop`
+# and `make soak` play the game for long and check its coins (scripts/kill-loop, scripts/soak);
+# `make soak-asan` runs a short soak and kill loop on the sanitizer build.
 BUILD_DIR   ?= build
 ASAN_DIR    ?= build-asan
 TSAN_DIR    ?= build-tsan
@@ -19,7 +21,7 @@ WERROR      ?= OFF
 CMAKE_FLAGS ?=
 ARGS        ?=
 
-.PHONY: all deps configure build run check-layers test test-asan test-tsan golden-clang fuzz fuzz-smoke bench bench-programs kill-loop install clean
+.PHONY: all deps configure build run check-layers test test-asan test-tsan golden-clang fuzz fuzz-smoke bench bench-programs kill-loop soak soak-asan install clean
 
 all: build
 
@@ -77,10 +79,31 @@ bench-programs: build
 	@for b in $(BUILD_DIR)/bench/*/bench_*; do [ -x "$$b" ] && "$$b"; done
 
 # SIGKILL at random moments during autoplay, the saved game checked against the coin journal
-# after each kill (scripts/kill-loop).
+# after each kill (scripts/kill-loop); the starts take the reel machine (with its bonus games and
+# double-up) and the cascade machine in turn.
 KILLS ?= 200
+KILL_SCENES ?= Plumtide,CascadeSlots
 kill-loop: build
-	./scripts/kill-loop --kills $(KILLS) --sundral $(BUILD_DIR)/app/sundral
+	./scripts/kill-loop --kills $(KILLS) --scenes $(KILL_SCENES) --sundral $(BUILD_DIR)/app/sundral
+
+# The long soak: SPINS of autoplay on Plumtide on a fresh folder, the coins, the log and the
+# footprint checked, the memory series drawn to docs/soak-memory.png (scripts/soak).
+SPINS ?= 100000
+soak: build
+	./scripts/soak --spins $(SPINS) --sundral $(BUILD_DIR)/app/sundral --png docs/soak-memory.png
+
+# The soak's first ASAN_SOAK_SPINS spins and a few kills with a last run to the end, on the
+# sanitizer build (CI runs it after the suite there; leaks are reported at the last run's exit).
+ASAN_SOAK_SPINS ?= 5000
+SANITIZER_ENV = SDL_AUDIODRIVER=dummy ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 \
+                UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+soak-asan: deps
+	cmake -S . -B $(ASAN_DIR) -DCMAKE_BUILD_TYPE=Debug -DSUNDRAL_SANITIZE=ON \
+	      -DSUNDRAL_BENCHMARKS=OFF -DSUNDRAL_WERROR=$(WERROR) $(CMAKE_FLAGS)
+	cmake --build $(ASAN_DIR) -j $(JOBS) --target sundral
+	$(SANITIZER_ENV) ./scripts/soak --spins $(ASAN_SOAK_SPINS) --sundral $(ASAN_DIR)/app/sundral
+	$(SANITIZER_ENV) ./scripts/kill-loop --kills 3 --max-wait 4 --finish-spins 20 --scenes $(KILL_SCENES) \
+	  --sundral $(ASAN_DIR)/app/sundral
 
 # the programs, the game's data, the desktop file, the icons and the man page under PREFIX
 # (DESTDIR=/tmp/stage for a staged install, as packagers do)

@@ -7,7 +7,7 @@ function(sundral_apply_warnings target)
   endif()
   if(SUNDRAL_SANITIZE)
     target_compile_options(${target} INTERFACE -fsanitize=address,undefined -fno-omit-frame-pointer
-                                               -fno-sanitize-recover=undefined)
+                                               -fno-sanitize-recover=all)
     target_link_options(${target} INTERFACE -fsanitize=address,undefined)
   endif()
   if(SUNDRAL_TSAN)

@@ -62,8 +62,10 @@ std::string Exact(double value) { return fmt::format("{}", value); }
 }  // namespace
 
 std::string SpinOutcomeText(const SpinOutcome& o) {
-    return fmt::format("n={} bet={} win={} series={} free={} bonus={}", o.number, Exact(o.bet), Exact(o.win),
-                       o.inSeries ? 1 : 0, o.freeSpins, o.bonusSymbols);
+    std::string text = fmt::format("n={} bet={} win={} series={} free={} bonus={}", o.number, Exact(o.bet),
+                                   Exact(o.win), o.inSeries ? 1 : 0, o.freeSpins, o.bonusSymbols);
+    if (o.paid != 0) text += " paid=" + Exact(o.paid);
+    return text;
 }
 
 std::optional<SpinOutcome> ParseSpinOutcome(std::string_view text) {
@@ -76,7 +78,11 @@ std::optional<SpinOutcome> ParseSpinOutcome(std::string_view text) {
     auto bonus = Number<int>(f, "bonus");
     if (!number || !bet || !win || !series || !free || !bonus) return std::nullopt;
     if (*bet < 0 || *win < 0 || *free < 0 || *bonus < 0) return std::nullopt;
-    return SpinOutcome{*number, *bet, *win, *series == 1, *free, *bonus};
+    // a part paid is optional; one that is there must be a number of the win's range
+    std::optional<double> paid = 0.0;
+    if (f.contains("paid")) paid = Number<double>(f, "paid");
+    if (!paid || *paid < 0 || *paid > *win) return std::nullopt;
+    return SpinOutcome{*number, *bet, *win, *series == 1, *free, *bonus, *paid};
 }
 
 std::string PickBonusText(const PickBonusRecord& r) {

@@ -25,9 +25,13 @@ struct SpinOutcome {
     int freeSpins = 0;
     // bonus symbols on a triggering line: the next bonus game in the rotation is owed
     int bonusSymbols = 0;
+    // coins of `win` already credited while the spin is shown (the cascade machine credits each
+    // winning step in its step); a settlement pays what is left
+    double paid = 0;
 };
 
-// "n=12 bet=20 win=40 series=0 free=0 bonus=0"
+// "n=12 bet=20 win=40 series=0 free=0 bonus=0", with " paid=30" once part of the win is paid
+// (a record without it has paid nothing)
 std::string SpinOutcomeText(const SpinOutcome& outcome);
 // nullopt for a text that is not such a record (a field missing, a number that is not one)
 std::optional<SpinOutcome> ParseSpinOutcome(std::string_view text);

@@ -222,6 +222,10 @@ public:
     // The spin in flight has settled: its win and whatever it set off are credited or stored
     // by the caller inside its durable transaction; this clears the spin.
     void SettleSpin();
+    // Part of the spin in flight's win is shown now (a cascade's winning step): credited to the
+    // balance like AddWin and marked paid in the record, in one transaction with its journal
+    // line, so that a settlement after a kill pays only what is left.
+    void PaySpinPart(double amount, bool increment, int speed);
     // A spin's line win: to the balance like AddCoins, counted as won in the ledger (a free-spin
     // series' total was counted spin by spin: `countAsWon` false).
     void AddWin(double amount, bool increment, int speed, bool countAsWon = true);

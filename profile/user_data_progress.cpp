@@ -2,6 +2,7 @@
 // play under way (a spin in flight, a free-spin series, a level-up reward owed, a pick bonus, a
 // hand-over to an external game) kept in the store and resumed by the next launch, the fields
 // written as they change, the coin journal, and the notice shown while progress cannot be saved.
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <limits>
@@ -51,6 +52,18 @@ void UserData::SettleSpin() {
     Journal(fmt::format("settle n={}", spinInFlight_->number));
     PlayEventsOf(engine().runState).SpinSettled(*spinInFlight_, scattersLeft);
     spinInFlight_.reset();
+}
+
+void UserData::PaySpinPart(double amount, bool increment, int speed) {
+    Prefs& p = prefs();
+    PrefsTransaction paying(p, false);
+    AddWin(amount, increment, speed);
+    if (spinInFlight_) {
+        spinInFlight_->paid = std::min(spinInFlight_->win, ExactCoins(spinInFlight_->paid + ExactCoins(amount)));
+        p.SetString(prefkeys::kSpinInFlight, SpinOutcomeText(*spinInFlight_));
+    }
+    StoreChanges();
+    Journal(fmt::format("pay n={} amount={}", spinInFlight_ ? spinInFlight_->number : 0, CoinText(amount)));
 }
 
 void UserData::AddWin(double amount, bool increment, int speed, bool countAsWon) {
@@ -110,18 +123,20 @@ void UserData::SettleInterruptedPlay() {
         if (spinInFlight_) {
             // The outcome was drawn when the bet was taken: it is paid as it would have been.
             const SpinOutcome& spin = *spinInFlight_;
+            // a part credited while the spin was shown (a cascade's steps) is not paid again
+            const double left = ExactCoins(spin.win - spin.paid);
             if (spin.inSeries) {
-                totalFreeCoins = ExactCoins(totalFreeCoins + spin.win);
-                Ledger().won += spin.win;
-            } else if (spin.win > 0) {
-                AddWin(spin.win, false, 0);
+                totalFreeCoins = ExactCoins(totalFreeCoins + left);
+                Ledger().won += left;
+            } else if (left > 0) {
+                AddWin(left, false, 0);
             }
             scattersLeft += spin.freeSpins;
             bonusOwed += spin.bonusSymbols;
             PlayEventsOf(engine().runState).SpinSettled(spin, scattersLeft);
             p.DeleteKey(prefkeys::kSpinInFlight);
-            log().Info(fmt::format("PROFILE: spin {} was left in flight; settled with its win of {}", spin.number,
-                                   CoinText(spin.win)));
+            log().Info(fmt::format("PROFILE: spin {} was left in flight; settled with its win of {} ({} paid before)",
+                                   spin.number, CoinText(spin.win), CoinText(spin.paid)));
         }
         // A series whose last spin has settled pays its total.
         if (scattersLeft == 0 && totalFreeCoins > 0) {

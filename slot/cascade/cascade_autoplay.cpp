@@ -53,6 +53,7 @@ public:
             if (p->coins < lastCoins_) {
                 summary_.spins += 1;
                 summary_.totalBet += lastCoins_ - p->coins;
+                if (summary_.spins % kAutoplaySampleSpins == 0) LogAutoplaySample(engine_, summary_.spins);
             }
         }
         wasDropping_ = m->dropping;

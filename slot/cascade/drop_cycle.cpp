@@ -14,14 +14,17 @@
 #include <cmath>
 #include <span>
 #include <string>
+#include <vector>
 
 #include "core/audio.h"
 #include "core/engine.h"
 #include "core/particles.h"
 #include "core/physics2d.h"
+#include "core/prefs.h"
 #include "core/sprite.h"
 #include "core/text_mesh.h"
 #include "core/time.h"
+#include "profile/coins.h"
 #include "profile/user_data.h"
 #include "slot/rules/cascade.h"
 #include "slot/shared/displays.h"
@@ -75,14 +78,23 @@ Sequence DropSlots::Spin(float Deduction) {
     UserData& profile = *userData;
 
     // 2. The bet is taken and the shown balance drops at once; a free spin earns experience too.
+    //    The bet, the experience and the outcome of the whole cascade, drawn and played
+    //    off-screen before any door opens, are stored in one durable transaction: a kill from
+    //    here on neither refunds the bet nor loses a step of the win.
     PlaySound(CascadeSound::SpinStart);
     dropping = true;
     totalPayout = 0;
     cascadeSteps = 0;
     DisableAllVisuals();
-    profile.coins -= Deduction;
+    {
+        PrefsTransaction accepted(profile.Store(), true);
+        AddExperience(BetPerLine() * float(lineCount));
+        const CascadeOutcome outcome = DrawCascade();
+        // The free spins are the machine's own, granted when the cascade ends (not the reel
+        // machine's series): the record carries the coins only.
+        profile.AcceptSpin({.bet = Deduction, .win = ExactCoins(outcome.total)});
+    }
     profile.fluxCoins = profile.coins;
-    AddExperience(BetPerLine() * float(lineCount));
     UpdateText();
     DarkenButtons();
     generatingSymbols = true;
@@ -101,6 +113,34 @@ Sequence DropSlots::Spin(float Deduction) {
     StartSequence(GenerateNewColumns());
     ShowDoors(true);
     PlaySound(CascadeSound::Release);
+}
+
+CascadeOutcome DropSlots::DrawCascade() {
+    // A board the scene cannot evaluate (a missing column, an empty symbol table) wins nothing
+    // there either; its symbols are drawn when it drops, as always.
+    if (reelInfo.size() < size_t(kReelCount) || iconInfo.empty()) return {};
+    for (const ReelInfo& column : reelInfo)
+        if (column.slotOrder.size() < size_t(kRowCount)) return {};
+
+    // Every symbol the scene will drop, in the order it asks for them: the board column by
+    // column from the bottom, then each refill's new symbols the same way.
+    std::vector<int> drawn;
+    auto draw = [&] {
+        drawn.push_back(GenerateNewID());
+        return drawn.back();
+    };
+    Board face{};
+    for (int c = 0; c < kReelCount; ++c)
+        for (int s = 0; s < kRowCount; ++s) face[size_t(FaceOfCell(c, s))] = draw();
+    CascadeOutcome outcome;
+    const sundral::PayTable pays = sundral::PayTable::FromIcons(iconInfo);
+    const bool known = std::all_of(face.begin(), face.end(), [&](int id) { return id >= 0 && id < pays.SymbolCount(); });
+    if (known) {
+        const EvaluationOptions options{.rules = Rules::Cascade, .payoutOrder = payoutOrder, .betPerLine = BetPerLine()};
+        outcome = PlayCascadeWith(pays, Paylines(linesInfo.lineInfo), lineCount, options, draw, face);
+    }
+    nextSymbols.insert(nextSymbols.begin(), drawn.begin(), drawn.end());
+    return outcome;
 }
 
 void DropSlots::ShowDoors(bool shown) {
@@ -403,6 +443,16 @@ Sequence DropSlots::Refill(bool destroyed) {
 // ---------------------------------------------------------------------------------------------
 
 void DropSlots::EndSpin() {
+    // 0. The spin settles: every winning step was credited as it was shown. What the scene
+    //    showed is what the cascade played off-screen when the bet was taken; a difference is a
+    //    fault of the machine, logged, and the balance keeps what was shown.
+    if (userData) {
+        if (const auto& spin = userData->SpinInFlight(); spin && std::fabs(spin->win - spin->paid) >= 0.01)
+            log().Error("CASCADE: spin " + std::to_string(spin->number) + " showed " + CoinText(spin->paid) +
+                        " of the " + CoinText(spin->win) + " its cascade won");
+        PrefsTransaction settled(userData->Store(), false);
+        userData->SettleSpin();
+    }
     // 1. Free spins won are granted when the cascade is over.
     if (tempScatter > 0) {
         scatterTimer = kFirstFreeSpinDelay;

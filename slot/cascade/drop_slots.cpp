@@ -103,7 +103,11 @@ float DropSlots::BetPerLine() const {
 }
 
 void DropSlots::AddCoins(float amount, bool increment) {
-    if (userData) userData->AddCoins(amount, increment, currentBet);
+    // a step of the spin in flight is paid on its record; anything else is a plain credit
+    if (userData && userData->SpinInFlight())
+        userData->PaySpinPart(amount, increment, currentBet);
+    else if (userData)
+        userData->AddCoins(amount, increment, currentBet);
     totalPayout += amount;
     coinsWon += amount;
 }

@@ -21,6 +21,7 @@
 
 #include "core/behaviour.h"
 #include "core/scene.h"
+#include "slot/rules/cascade.h"
 #include "slot/rules/cascade_config.h"
 #include "slot/rules/evaluation.h"
 #include "slot/shared/paylines.h"
@@ -125,6 +126,9 @@ public:
     // A spin costing `Deduction` coins; refused (nothing happens) while a spin is under way,
     // without a profile, or when the player cannot pay it.
     virtual Sequence Spin(float Deduction);
+    // Draws the next spin's board and plays its whole cascade off-screen; the symbols drawn go to
+    // the front of nextSymbols, where the drop and the refills take them.
+    CascadeOutcome DrawCascade();
     virtual Sequence GenerateNewColumns();
     virtual void SpawnSymbol(int r, int s);
     virtual int GenerateNewID();

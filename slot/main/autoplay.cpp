@@ -125,7 +125,10 @@ private:
             spinOpen_ = true;
             pressedSpin_ = false;
             lastProgress_ = now;
-            if (p.coins < lastCoins_) summary_.spins += 1;
+            if (p.coins < lastCoins_) {
+                summary_.spins += 1;
+                if (summary_.spins % kAutoplaySampleSpins == 0) LogAutoplaySample(engine_, summary_.spins);
+            }
         }
         if (spinOpen_ && !moving && !m.spinning) {
             spinOpen_ = false;

@@ -14,7 +14,9 @@
 #include "core/engine.h"
 #include "core/sprite.h"
 #include "flow/scene_names.h"
+#include "core/prefs.h"
 #include "profile/carriers.h"
+#include "profile/coins.h"
 #include "profile/user_data.h"
 
 namespace sundral {
@@ -216,7 +218,14 @@ void OlvarSlots::Double() {
     // the win goes back as the stake, through the profile so its accounts keep it (what the
     // game leaves comes back as a credit of the return)
     PlayEventsOf(run).DoubleUpStaked(totalPayout);
-    profile.AddCoins(-totalPayout, false, BetStep());
+    {
+        // The stake leaves the balance in one durable transaction with the hand-over that gives
+        // it back after a kill, and with its journal line.
+        PrefsTransaction staked(profile.Store(), true);
+        profile.AddCoins(-totalPayout, false, BetStep());
+        profile.StoreChanges();
+        profile.Journal("stake kind=double-up amount=" + CoinText(totalPayout));
+    }
     engine().LoadScene(scenes::kDoubleUp);
 }
 

@@ -1,8 +1,6 @@
 // The cascade machine's explosions, refills and whole cascades (see cascade.h).
 #include "slot/rules/cascade.h"
 
-#include <algorithm>
-
 namespace sundral {
 
 uint32_t ExplodingCells(std::span<const LineResult> lines, PayoutOrder order) {
@@ -36,22 +34,7 @@ ColumnRefill RefillColumn(uint32_t explodedCells) {
 
 CascadeOutcome PlayCascade(const PayTable& pays, const DrawTable& table, const Paylines& lines, int lineCount,
                            const EvaluationOptions& options, Random& rng, Board& face) {
-    CascadeOutcome out;
-    std::array<LineResult, kMaxPaylines> results{};
-    const int active = std::clamp(lineCount, 0, lines.Count());
-    const std::span<LineResult> perLine(results.data(), size_t(active));
-    while (true) {
-        const SpinResult step = EvaluateSpin(pays, face, lines, active, options, perLine);
-        if (step.scatters > 2) out.freeSpins = step.freeSpins;
-        if (!(step.total > 0)) break;
-        out.total += step.total;
-        if (++out.steps >= kMaxCascadeSteps) {
-            out.capped = true;
-            break;
-        }
-        RefillBoard(face, ExplodingCells(perLine, options.payoutOrder), [&] { return table.Draw(rng); });
-    }
-    return out;
+    return PlayCascadeWith(pays, lines, lineCount, options, [&] { return table.Draw(rng); }, face);
 }
 
 }  // namespace sundral

@@ -4,6 +4,7 @@
 // played off-screen for sundral-sim and the tests.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <span>
@@ -68,5 +69,28 @@ struct CascadeOutcome {
 // with draws from `table`, until an evaluation wins nothing. `face` ends as the last board.
 CascadeOutcome PlayCascade(const PayTable& pays, const DrawTable& table, const Paylines& lines, int lineCount,
                            const EvaluationOptions& options, Random& rng, Board& face);
+
+// The same cascade with each new symbol from `draw()` (the machine plays a spin's whole cascade
+// this way when it takes the bet, handing the scene the same symbols to drop later).
+template <class Draw>
+CascadeOutcome PlayCascadeWith(const PayTable& pays, const Paylines& lines, int lineCount,
+                               const EvaluationOptions& options, Draw&& draw, Board& face) {
+    CascadeOutcome out;
+    std::array<LineResult, kMaxPaylines> results{};
+    const int active = std::clamp(lineCount, 0, lines.Count());
+    const std::span<LineResult> perLine(results.data(), size_t(active));
+    while (true) {
+        const SpinResult step = EvaluateSpin(pays, face, lines, active, options, perLine);
+        if (step.scatters > 2) out.freeSpins = step.freeSpins;
+        if (!(step.total > 0)) break;
+        out.total += step.total;
+        if (++out.steps >= kMaxCascadeSteps) {
+            out.capped = true;
+            break;
+        }
+        RefillBoard(face, ExplodingCells(perLine, options.payoutOrder), draw);
+    }
+    return out;
+}
 
 }  // namespace sundral

@@ -3,8 +3,14 @@
 
 #include <cmath>
 #include <cstdio>
+#include <fstream>
 
 #include "core/engine.h"
+#include "core/scene.h"
+
+#if defined(__linux__)
+#include <unistd.h>
+#endif
 
 namespace sundral {
 
@@ -49,6 +55,41 @@ bool AutoplayPointer::Release(Engine& engine) {
     PushPointer(engine, InputEvent::Kind::PointerUp, *held_);
     held_.reset();
     return true;
+}
+
+namespace {
+
+size_t CountObjects(const GameObject& o) {
+    size_t n = 1;
+    for (size_t i = 0; i < o.transform.childCount(); ++i) n += CountObjects(o.transform.GetChild(i).gameObject());
+    return n;
+}
+
+size_t CountObjects(const Scene& scene) {
+    size_t n = 0;
+    for (const auto& root : scene.roots()) n += CountObjects(*root);
+    return n;
+}
+
+// Resident pages times the page size, from Linux's /proc; 0 elsewhere.
+long ResidentKilobytes() {
+#if defined(__linux__)
+    std::ifstream statm("/proc/self/statm");
+    long pages = 0, resident = 0;
+    if (!(statm >> pages >> resident)) return 0;
+    return resident * (sysconf(_SC_PAGESIZE) / 1024);
+#else
+    return 0;
+#endif
+}
+
+}  // namespace
+
+void LogAutoplaySample(Engine& engine, int spins) {
+    const size_t objects = CountObjects(engine.scene()) + CountObjects(engine.persistentScene());
+    engine.log.Info("AUTOPLAY: sample spins " + std::to_string(spins) + " rss-kb " + std::to_string(ResidentKilobytes()) +
+                    " objects " + std::to_string(objects) + " behaviours " + std::to_string(engine.BehaviourCount()) +
+                    " sequences " + std::to_string(engine.SequenceCount()));
 }
 
 void FinishAutoplay(Engine& engine, const AutoplayOptions& options, AutoplaySummary& summary, double finalBalance,

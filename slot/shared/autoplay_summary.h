@@ -55,6 +55,14 @@ private:
     std::optional<Vec2> held_;
 };
 
+// Every this many spins an autoplay run logs one sample of its footprint (the long soak reads
+// them): "AUTOPLAY: sample spins 10000 rss-kb 61234 objects 812 behaviours 640 sequences 12".
+inline constexpr int kAutoplaySampleSpins = 10000;
+// Logs that sample now, `spins` into the run: resident memory (0 where the system does not
+// tell), the live game objects of the scene and the kept ones, the live behaviours and the
+// running sequences.
+void LogAutoplaySample(Engine& engine, int spins);
+
 // Ends a run: the final balance and what was granted besides the spins' wins go into the
 // summary, an early stop is logged, and the summary reaches `options.onFinished` (by default
 // its line is printed on stdout); then the program is asked to end if the options say so.

@@ -285,5 +285,26 @@ TEST(PlayUnderWay, AnExternalGamesResultLeftInItsCarrierSurvivesTheRunForTheMach
     EXPECT_FALSE(run.store->HasKey(prefkeys::kHandOver));
 }
 
+TEST(PlayUnderWay, ASpinRecordReadsBackWithThePartOfItsWinPaidAndRefusesAPartItCannotHold) {
+    const SpinOutcome cascade{.number = 7, .bet = 20, .win = 36.5, .paid = 12.25};
+    EXPECT_EQ(SpinOutcomeText(cascade), "n=7 bet=20 win=36.5 series=0 free=0 bonus=0 paid=12.25");
+    const auto back = ParseSpinOutcome(SpinOutcomeText(cascade));
+    ASSERT_TRUE(back);
+    EXPECT_EQ(back->paid, 12.25);
+    EXPECT_EQ(back->win, 36.5);
+    // a record written before parts were paid (the reel machine's always) has paid nothing
+    EXPECT_EQ(SpinOutcomeText({.number = 3, .bet = 20, .win = 40}), "n=3 bet=20 win=40 series=0 free=0 bonus=0");
+    const auto plain = ParseSpinOutcome("n=3 bet=20 win=40 series=0 free=0 bonus=0");
+    ASSERT_TRUE(plain);
+    EXPECT_EQ(plain->paid, 0);
+    for (const char* bad : {"n=3 bet=20 win=40 series=0 free=0 bonus=0 paid=41",
+                            "n=3 bet=20 win=40 series=0 free=0 bonus=0 paid=-1",
+                            "n=3 bet=20 win=40 series=0 free=0 bonus=0 paid=",
+                            "n=3 bet=20 win=40 series=0 free=0 bonus=0 paid=nan"}) {
+        SCOPED_TRACE(bad);
+        EXPECT_FALSE(ParseSpinOutcome(bad)) << "more paid than won, or no number: the record is not used";
+    }
+}
+
 }  // namespace
 }  // namespace sundral::test
