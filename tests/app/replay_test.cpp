@@ -1,7 +1,9 @@
 // Replays: a session of Plumtide recorded with the platform's input events, a pause and resume
 // and an HTTP answer
 // plays back with equal state hashes, and one press moved in the record is named at the first
-// frame that differs; the program's --record / --replay on a real store: a replay matches, warns
+// frame that differs; two minutes of the whole game on a real store (spins, a wheel visit,
+// double-ups, a pause and resume) replay on the record's copy of the store with equal hashes and
+// leave an equal store; the program's --record / --replay on a real store: a replay matches, warns
 // about another build's record, refuses broken records with a message and never touches the
 // player's folder.
 #include <gtest/gtest.h>
@@ -10,16 +12,23 @@
 #include <fstream>
 #include <iterator>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
+#include "app/replay_files.h"
 #include "app/scene_registry.h"
+#include "bonus/cards/double_up_autoplay.h"
+#include "bonus/wheel/wheel_autoplay.h"
 #include "core/clock.h"
 #include "core/engine.h"
 #include "core/replay.h"
 #include "fixtures/temp_folder.h"
 #include "flow/scene_names.h"
 #include "platform/headless/scripted_http.h"
+#include "platform/sqlite/sqlite_prefs.h"
+#include "profile/user_data.h"
+#include "slot/main/autoplay.h"
 #include "slot/main/olvar_slots.h"
 #include "tests/app/program_run.h"
 #include "tests/support/press_object.h"
@@ -131,6 +140,118 @@ TEST(Replay, ARecordedSessionPlaysBackEqualAndAMovedPressIsNamedAtTheFirstFrameT
     const auto differs = Play(moved);
     ASSERT_TRUE(differs);
     EXPECT_EQ(differs->frame, uint64_t((kPresses[1] + 59) / 60 * 60)) << differs->reason;
+}
+
+// ---- two minutes of the whole game on a real store --------------------------------------------
+
+constexpr int kLongFrames = 7200;
+constexpr uint64_t kLongSeed = 5;
+// the script sends the idle machine to the wheel from this frame, as the bonus rotation would
+constexpr int kWheelFrom = 900;
+
+// every row of the store: its kind and value by key
+std::map<std::string, std::string> StoreRows(SqlitePrefs& prefs) {
+    std::map<std::string, std::string> rows;
+    SqliteStatement row = prefs.Database()->Prepare("SELECT key, kind, value FROM prefs");
+    while (row.Step() == 100 /* SQLITE_ROW */) rows[row.ColumnText(0)] = row.ColumnText(1) + ":" + row.ColumnText(2);
+    return rows;
+}
+
+struct LongSession {
+    std::set<std::string> scenes;
+    std::map<std::string, std::string> store;
+    std::optional<ReplayDivergence> divergence;
+    uint64_t hashesCompared = 0;
+};
+
+// Plays the session on the store in `dataDir`: the autoplay drivers play Plumtide, take every
+// double-up offer and play the wheel the script sends the machine to. Recorded through `recorder`
+// (the platform pauses and resumes the game in between), or played from `player`.
+LongSession PlayLongSession(const std::filesystem::path& dataDir, const std::shared_ptr<ReplayRecorder>& recorder,
+                            const std::shared_ptr<ReplayPlayer>& player) {
+    test::SceneHarness h({.seed = kLongSeed, .dataDir = dataDir});
+    Engine& engine = h.engine();
+    auto prefs = std::shared_ptr<SqlitePrefs>(SqlitePrefs::Open(dataDir / "prefs.sqlite", h.log()));
+    engine.services.prefs = prefs;
+    RegisterScenes(engine.scenes);
+    if (recorder) {
+        engine.services.clock =
+            std::make_shared<ManualClock>(DateTime{kUnixEpochTicks + 20'000'000'000'000'000, DateTimeKind::Utc});
+        auto http = std::make_shared<ScriptedHttp>();
+        http->SetDefaultAnswer({"0|0|0|1", {}});
+        engine.services.http = http;
+        auto backend = std::make_shared<ScriptedBackend>();
+        backend->pauses = {{3000, true}, {3090, false}};
+        engine.SetBackend(backend);
+        recorder->Attach(engine);
+    } else {
+        engine.random.Seed(player->record().seed);
+        player->Attach(engine);
+    }
+    EXPECT_TRUE(engine.LoadSceneNow(scenes::kPlumtide));
+    StartAutoplay(engine, {.spins = 1'000'000, .onFinished = [](const AutoplaySummary&) {}, .quitWhenDone = false});
+    StartWheelAutoplay(engine);
+    cards::StartDoubleUpAutoplay(engine, {.takeOffer = 1.0f});
+
+    LongSession s;
+    bool sentToWheel = false;
+    for (int frame = 1; frame <= kLongFrames && !(player && player->divergence()); ++frame) {
+        if (auto* m = engine.FindObjectOfType<OlvarSlots>();
+            !sentToWheel && frame >= kWheelFrom && m && m->userData && !m->spinning && !m->userData->inBonusGame) {
+            m->StartSequence(m->Wheel());
+            sentToWheel = true;
+        }
+        h.Step();
+        s.scenes.insert(engine.scene().name());
+    }
+    if (recorder) {
+        EXPECT_TRUE(recorder->Finish(engine));
+    }
+    if (player) {
+        s.divergence = player->Finish(engine);
+        s.hashesCompared = player->hashesCompared();
+    }
+    s.store = StoreRows(*prefs);
+    return s;
+}
+
+TEST(Replay, TwoMinutesOfTheWholeGameReplayOnTheRecordsStoreWithEqualHashesAndLeaveAnEqualStore) {
+    TempFolder player, scratch;
+    // a store with a game in it
+    {
+        test::SceneHarness h({.seed = 3, .dataDir = player.Path()});
+        h.engine().services.prefs = std::shared_ptr<SqlitePrefs>(SqlitePrefs::Open(player / "prefs.sqlite", h.log()));
+        RegisterScenes(h.engine().scenes);
+        ASSERT_TRUE(h.engine().LoadSceneNow(scenes::kPlumtide));
+        StartAutoplay(h.engine(), {.spins = 5, .onFinished = [](const AutoplaySummary&) {}, .quitWhenDone = false});
+        h.Step(900);
+    }
+    const auto file = scratch / "session.replay";
+    std::string error;
+    auto recorder = ReplayRecorder::Create(file.string(), error);
+    ASSERT_TRUE(recorder) << error;
+    recorder->WriteHeader("test build", kLongSeed, {{"scene", std::string(scenes::kPlumtide)}},
+                          SnapshotStoreFiles(player.Path()));
+    const LongSession recorded = PlayLongSession(player.Path(), recorder, nullptr);
+    // the session is what it is for
+    for (std::string_view scene : {scenes::kPlumtide, scenes::kWheel, scenes::kDoubleUp})
+        EXPECT_TRUE(recorded.scenes.count(std::string(scene))) << "the session never loaded " << scene;
+    const std::string text = ReadFile(file);
+    EXPECT_NE(text.find("\npause 1\n"), std::string::npos);
+    EXPECT_NE(text.find("\npause 0\n"), std::string::npos);
+
+    const auto record = LoadReplayFile(file, error);
+    ASSERT_TRUE(record) << error;
+    EXPECT_FALSE(record->files.empty()) << "no snapshot of the store";
+    auto folder = ReplayFolder::Make(*record, error);
+    ASSERT_TRUE(folder) << error;
+    const LongSession replayed = PlayLongSession(folder->path(), nullptr, std::make_shared<ReplayPlayer>(*record));
+    EXPECT_FALSE(replayed.divergence) << "frame " << replayed.divergence->frame << ": " << replayed.divergence->reason;
+    // every 60 frames, the last one at the end
+    EXPECT_EQ(replayed.hashesCompared, uint64_t(kLongFrames) / kReplayHashEvery);
+    EXPECT_EQ(replayed.scenes, recorded.scenes);
+    EXPECT_EQ(replayed.store, recorded.store) << "the replay left another store";
+    EXPECT_GT(recorded.store.size(), 10u);
 }
 
 // ---- the program -------------------------------------------------------------------------------
