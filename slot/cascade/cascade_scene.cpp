@@ -1,7 +1,7 @@
 // The scene "CascadeSlots": camera, background, the board (back, frame, five trap doors), the
 // paylines' drawings, the buttons and displays named by the machine's file, the free-spin
 // display, the pay table drawn from the machine's data, sounds, the coin shower and the
-// explosion, the player's displays, and the machine itself.
+// explosion, the player's displays, the machine itself and the AUTO button with its panel.
 #include "slot/cascade/cascade_scene.h"
 
 #include <cmath>
@@ -22,6 +22,7 @@
 #include "effects/particle_presets.h"
 #include "profile/user_data.h"
 #include "profile/user_data_template.h"
+#include "slot/cascade/cascade_autoplay_panel.h"
 #include "slot/cascade/drop_slots.h"
 #include "slot/cascade/spent_explosion.h"
 #include "slot/rules/cascade_config.h"
@@ -31,7 +32,8 @@ namespace sundral {
 
 namespace {
 
-// The scene's draw order, back to front.
+// The scene's draw order, back to front: the world's sprites, lines and texts, then the UI
+// canvases, drawn over the whole world in their order (the highest takes a press first).
 enum DrawOrder : int {
     kBackgroundOrder = -10,
     kBoardBackOrder = -5,
@@ -42,7 +44,10 @@ enum DrawOrder : int {
     kControlOrder = 20,
     kCaptionOrder = 22,
     kParticleOrder = 30,
+    // the AUTO button right of Spin and its status line, under the panels
+    kAutoButtonCanvasOrder = 40,
     kPayTableOrder = 50,
+    kAutoplayPanelOrder = 51,
 };
 
 constexpr Color kGold{1.0f, 0.886f, 0.478f, 1};
@@ -186,16 +191,21 @@ void BuildControls(Scene& scene, Resources& res, const CascadeConfig& config) {
     }
 }
 
-// The pay table, drawn from the machine's data: each drawable symbol's picture and what its
-// runs pay, the wild and the scatter explained. Closed by any press or Escape.
-GameObject* BuildPayTable(Scene& scene, Resources& res, DropSlots& slots, const CascadeConfig& config) {
+// The scene's panels: gold titles, ice labels, the machine's panel picture, plain blue buttons.
+UiLook PanelLook() {
     UiLook look;
     look.titleColor = kGold;
     look.labelColor = kIce;
     look.panelSprite = "sprites/cascade/panel.svg";
     look.buttonSprite = "";
     look.buttonColor = {0.12f, 0.45f, 0.85f, 1};
-    UiKit kit(scene, res, look);
+    return look;
+}
+
+// The pay table, drawn from the machine's data: each drawable symbol's picture and what its
+// runs pay, the wild and the scatter explained. Closed by any press or Escape.
+GameObject* BuildPayTable(Scene& scene, Resources& res, DropSlots& slots, const CascadeConfig& config) {
+    UiKit kit(scene, res, PanelLook());
     ModalPanel panel = kit.Panel("Paytable", {30, 70, 420, 660}, "PAYS", kPayTableOrder);
     const int drawable = int(config.iconInfo.size()) - 1;
     const float rowHeight = drawable > 0 ? std::min(56.0f, 520.0f / float(drawable)) : 56;
@@ -309,6 +319,9 @@ void BuildCascadeSlots(Scene& scene) {
     title.transform.localPosition = {kCameraPosition.x, 3.1f, 0};
     AddText(title, "GEMFALL", 44, kGold, kCaptionOrder);
 
+    // Autoplay from the UI, made before the machine so that in each frame it sees the player's
+    // Spin and back key before the machine acts on them.
+    auto& autoplay = scene.CreateObject("CascadeAutoplay").AddComponent<CascadeAutoplayPanel>();
     auto& slots = cameraObject.AddComponent<DropSlots>();
     slots.iconPixelsPerUnit = kSymbolPixelsPerUnit;
     slots.symbolSortingOrder = kSymbolOrder;
@@ -349,6 +362,7 @@ void BuildCascadeSlots(Scene& scene) {
     slots.scatterCountObject = count;
     slots.explosionParticle = CascadeExplosionTemplate(Art(res, "spark", 160), kParticleOrder);
     slots.Paytable = BuildPayTable(scene, res, slots, config);
+    BuildCascadeAutoplay(scene, PanelLook(), autoplay, slots, kAutoButtonCanvasOrder, kAutoplayPanelOrder);
 }
 
 }  // namespace sundral

@@ -4,6 +4,8 @@
 // the numbered boxes of the GUI pass. All of it over the shared machine parts.
 #include "slot/cascade/drop_slots.h"
 
+#include <algorithm>
+
 #include "core/camera.h"
 #include "core/engine.h"
 #include "core/gui.h"
@@ -36,8 +38,16 @@ constexpr machine::PaylineShape kCascadePaylineShape{
 // Pointer and keys
 // ---------------------------------------------------------------------------------------------
 
+namespace {
+
+bool Shown(const Ref<GameObject>& panel) { return panel && panel->IsActiveSelf(); }
+
+}  // namespace
+
 void DropSlots::HandlePointer() {
     const Input& in = input();
+    // A panel of our features takes the presses (its shade covers the machine) and Space.
+    if (std::any_of(featurePanels.begin(), featurePanels.end(), Shown)) return;
     // The pay table is closed by any press; the press reaches nothing else.
     if (Paytable && Paytable->IsActiveSelf()) {
         if (in.GetMouseButtonDown()) PaytableClose();
@@ -50,7 +60,11 @@ void DropSlots::HandlePointer() {
 
 void DropSlots::HandleBackKey() {
     if (!input().GetKeyDown(Key::Escape)) return;
+    if (auto own = std::find_if(featurePanels.begin(), featurePanels.end(), Shown); own != featurePanels.end())
+        return (*own)->SetActive(false);
     if (Paytable && Paytable->IsActiveSelf()) return PaytableClose();
+    // a running autoplay stops on the key and keeps the player here
+    if (featureTookBackKey && featureTookBackKey()) return;
     // back to the lobby only with nothing in play
     if (!dropping && !spinning && !generatingSymbols && scattersLeft == 0) Lobby();
 }

@@ -15,6 +15,7 @@
 
 #include <array>
 #include <deque>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -74,6 +75,11 @@ public:
     Ref<GameObject> lines;
     // the pay table drawn from the machine's data (hidden until PayTable)
     Ref<GameObject> Paytable;
+    // panels of our own features (the autoplay panel): while one is shown no press or Space
+    // reaches the machine, and the back key closes it first
+    std::vector<Ref<GameObject>> featurePanels;
+    // asked when the back key would leave for the lobby: true when a feature took the key
+    std::function<bool()> featureTookBackKey;
     // texture pixels per world unit of the symbol pictures, and the draw order of the symbols
     float iconPixelsPerUnit = 256;
     int symbolSortingOrder = 0;

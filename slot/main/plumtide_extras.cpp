@@ -51,7 +51,7 @@ void BuildPlumtideExtras(Scene& scene, GameObject& extras, OlvarSlots& slots) {
     auto* autoplay = extras.GetComponent<AutoplayPanel>();
     GameObject& hud = kit.Canvas("AutoplayHud", plumtide::kAutoButtonCanvas);
     ModalPanel panel = kit.Panel("AutoplayPanel", {30, 140, 420, 540}, "AUTOPLAY", plumtide::kFeaturePanelCanvas);
-    BuildAutoplayPanel(kit, *autoplay, hud, *panel.back);
+    BuildAutoSpinPanel(kit, *autoplay, hud, *panel.back, PlumtideAutoplayLayout());
     autoplay->machine = slots;
     autoplay->hud = hud;
     autoplay->panel = *panel.root;
@@ -65,6 +65,7 @@ void BuildPlumtideExtras(Scene& scene, GameObject& extras, OlvarSlots& slots) {
     // the back key closes the question before the table
     slots.featurePanels.push_back(*question.root);
     slots.featurePanels.push_back(*table.root);
+    slots.featurePanels.push_back(*panel.root);
 
     auto* turbo = extras.GetComponent<ReelTurbo>();
     turbo->machine = slots;

@@ -88,6 +88,25 @@ std::optional<Vec2> ButtonScreenPoint(const Camera& camera, std::span<const Butt
     return std::nullopt;
 }
 
+std::optional<Vec2> UncoveredButtonPoint(Engine& engine, const Camera& camera, std::span<const ButtonInfo> buttons,
+                                         ButtonFunction type) {
+    const std::optional<Vec2> point = ButtonScreenPoint(camera, buttons, type);
+    if (!point) return std::nullopt;
+    for (const auto& claims : engine.pointerBlockers)
+        if (claims(*point)) return std::nullopt;
+    return point;
+}
+
+bool SpinPressedThisFrame(Engine& engine, const Camera& camera, std::span<const ButtonInfo> buttons) {
+    const auto spin = std::find_if(buttons.begin(), buttons.end(), [](const ButtonInfo& button) {
+        return button.functionType == ButtonFunction::Spin && button.sprite && button.sprite->IsActiveInHierarchy();
+    });
+    if (spin == buttons.end()) return false;
+    const Input& in = engine.input;
+    if (in.GetKeyDown(Key::Space)) return true;
+    return in.GetMouseButtonDown() && PressedObject(engine, camera, in.mousePosition()) == spin->sprite.Get();
+}
+
 // ---------------------------------------------------------------------------------------------
 // Looks
 // ---------------------------------------------------------------------------------------------

@@ -51,6 +51,15 @@ void PressButtonsOn(Behaviour& machine, std::span<const ButtonInfo> buttons, con
 // empty when there is none.
 std::optional<Vec2> ButtonScreenPoint(const Camera& camera, std::span<const ButtonInfo> buttons, ButtonFunction type);
 
+// The same point, unless the on-screen UI covers it (a panel over the machine would take a press
+// there): the point at which a press through the input path reaches the button.
+std::optional<Vec2> UncoveredButtonPoint(Engine& engine, const Camera& camera, std::span<const ButtonInfo> buttons,
+                                         ButtonFunction type);
+
+// This frame's input holds a press of the shown Spin button as the machines read it: Space, or
+// the primary pointer going down on the button. Whether the machine takes it is its own rule.
+bool SpinPressedThisFrame(Engine& engine, const Camera& camera, std::span<const ButtonInfo> buttons);
+
 // Shows a look on the button's picture (nothing for an empty look or a button without object).
 void ShowLook(const ButtonInfo& button, const std::shared_ptr<Sprite>& look);
 // Every button shows its released look.

@@ -1,9 +1,11 @@
 // Renders the scene "CascadeSlots" headless to PNG: the idle board, the doors open with symbols
-// falling out, the new board falling in, a blinking win with its animated symbols, the explosions of a cascade, the free-spin
-// display and the pay table. cascade_screenshots OUT_DIR [SEED] → cascade*.png.
+// falling out, the new board falling in, a blinking win with its animated symbols, the
+// explosions of a cascade, the free-spin display, the pay table, and autoplay (its panel, a run
+// under way, a stopped run's reason). cascade_screenshots OUT_DIR [SEED] → cascade*.png.
 #include <cstdio>
 
 #include "profile/user_data.h"
+#include "slot/cascade/cascade_autoplay_panel.h"
 #include "slot/cascade/cascade_scene.h"
 #include "slot/cascade/drop_slots.h"
 #include "tools/screenshots/screenshot_world.h"
@@ -81,6 +83,30 @@ int main(int argc, char** argv) {
     m->PayTable();
     shots::Frames(engine, 2);
     save("cascade-paytable.png");
+    m->PaytableClose();
+    shots::Frames(engine, 30);
+
+    // Autoplay: the panel opened by AUTO, a run of 25 spins under way, and a run that stops
+    // before its first spin (the longest reason on the status line). Pressed through the pointer.
+    auto* autoplay = engine.FindObjectOfType<CascadeAutoplayPanel>();
+    if (!autoplay) return 1;
+    auto click = [&](const char* button) { failures += !shots::ClickUi(engine, button); };
+    for (const char* button : {"AutoButton", "Spins 25", "WinLimitUp", "WinLimitUp", "WinLimitUp"}) click(button);
+    shots::Frames(engine, 3);
+    save("cascade-autoplay-panel.png");
+    click("StartRun");
+    Until(engine, [&] { return autoplay->run().SpinsTaken() == 4 && m->spinning; }, 60 * 120);
+    shots::Frames(engine, 20);
+    save("cascade-autoplay-running.png");
+    click("AutoButton");
+    Until(engine, [&] { return !m->dropping && m->scattersLeft == 0; }, 60 * 60);
+    m->userData->coins = m->userData->fluxCoins = 5000;
+    click("AutoButton");
+    for (int i = 0; i < 5; ++i) click("BalanceLimitUp");
+    click("StartRun");
+    Until(engine, [&] { return !autoplay->run().IsRunning(); }, 60 * 5);
+    shots::Frames(engine, 30);
+    save("cascade-autoplay-stopped.png");
     std::printf("cascade screenshots in %s (%d failed)\n", out->string().c_str(), failures);
     return failures == 0 ? 0 : 1;
 }

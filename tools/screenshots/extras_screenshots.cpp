@@ -3,36 +3,12 @@
 // of 25 spins under way), plumtide-statistics.png (the run's statistics, opened from the settings
 // panel) and plumtide-statistics-reset.png (the reset's question). Buttons are pressed through
 // the pointer, as a player presses them.
-#include <string_view>
-
-#include "core/ui.h"
 #include "slot/main/autoplay_panel.h"
 #include "slot/main/olvar_slots.h"
-#include "slot/shared/autoplay_summary.h"
 #include "tools/screenshots/screenshot_world.h"
-
-namespace {
 
 using namespace sundral;
 using namespace sundral::shots;
-
-// Clicks the shown UI button of that name.
-bool ClickUi(Engine& engine, std::string_view name) {
-    for (UIButton* b : engine.FindObjectsOfType<UIButton>())
-        if (b->gameObject().name == name && b->gameObject().IsActiveInHierarchy()) {
-            const Rect r = b->ScreenRect();
-            const Vec2 at{r.x + r.width / 2, float(engine.screen.height) - (r.y + r.height / 2)};
-            AutoplayPointer finger;
-            finger.Press(engine, at);
-            Frames(engine, 1);
-            finger.Release(engine);
-            Frames(engine, 1);
-            return true;
-        }
-    return false;
-}
-
-}  // namespace
 
 int main(int argc, char** argv) {
     const auto out = OutDir(argc, argv, "extras_screenshots OUT_DIR");

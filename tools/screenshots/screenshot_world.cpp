@@ -7,8 +7,10 @@
 #include <system_error>
 #include <utility>
 
+#include "core/ui.h"
 #include "platform/sqlite/sqlite_prefs.h"
 #include "slot/main/plumtide_scene.h"
+#include "slot/shared/autoplay_summary.h"
 
 namespace sundral::shots {
 
@@ -42,6 +44,21 @@ std::uint64_t SeedArg(int argc, char** argv, std::uint64_t fallback) {
 
 void Frames(Engine& engine, int n) {
     for (int i = 0; i < n; ++i) engine.Step(kStep, i == n - 1);
+}
+
+bool ClickUi(Engine& engine, std::string_view name) {
+    for (UIButton* b : engine.FindObjectsOfType<UIButton>())
+        if (b->gameObject().name == name && b->gameObject().IsActiveInHierarchy()) {
+            const Rect r = b->ScreenRect();
+            const Vec2 at{r.x + r.width / 2, float(engine.screen.height) - (r.y + r.height / 2)};
+            AutoplayPointer finger;
+            finger.Press(engine, at);
+            Frames(engine, 1);
+            finger.Release(engine);
+            Frames(engine, 1);
+            return true;
+        }
+    return false;
 }
 
 ScreenshotWorld::DataFolder::DataFolder(std::filesystem::path dir) : path(std::move(dir)) {

@@ -24,6 +24,10 @@ std::uint64_t SeedArg(int argc, char** argv, std::uint64_t fallback);
 // Runs `n` frames, drawing only the last.
 void Frames(Engine& engine, int n);
 
+// Clicks the shown UI button of that name through the pointer, as a player does (down in one
+// frame, up in the next); false when no such button is shown.
+bool ClickUi(Engine& engine, std::string_view name);
+
 // An engine in an emptied temporary data folder named `dataFolder`, with the SQLite preference
 // store, a 480×800 software backend and the scene "Plumtide" loaded. On destruction the engine
 // is shut down and the data folder removed.

@@ -11,6 +11,7 @@
 #include "slot/main/autoplay_panel.h"
 #include "slot/main/spin_press.h"
 #include "tests/slot/main/machine_world.h"
+#include "tests/support/auto_spin_case.h"
 #include "tests/support/press_object.h"
 
 namespace sundral {
@@ -88,16 +89,7 @@ std::function<void(AutoWorld&)> SeriesFromSpin(int n) {
 }
 
 TEST(AutoplayPanel, EachStopConditionEndsTheRunWithItsReasonAndNoPressIsRefused) {
-    struct Case {
-        const char* name;
-        AutoSpinSettings settings;
-        std::function<void(AutoWorld&)> arrange;
-        // called every frame while the run plays; the player's actions
-        std::function<void(AutoWorld&)> during;
-        AutoSpinStop reason;
-        int spinsTaken;
-        const char* status;
-    };
+    using Case = test::AutoSpinCase<AutoWorld>;
     const Case cases[] = {
         {"ten spins", {.spins = 10, .stopOnFeature = false}, [](AutoWorld&) {}, {}, AutoSpinStop::SpinsPlayed, 10,
          "10 SPINS PLAYED"},
