@@ -143,6 +143,9 @@ public:
     bool scatterSpinning = false;
     // coins won during the current free spins
     double totalFreeCoins = 0;
+    // free spins the cascade machine owes (its own, never the series above): added when the spin
+    // that won them settles, taken off when a free spin is accepted; the machine plays them
+    int cascadeFreeSpins = 0;
     // the free bonus is ready to be collected
     bool freeBonusActive = false;
     // bonus-game rotation, 1 to 5
@@ -231,6 +234,9 @@ public:
     void AddWin(double amount, bool increment, int speed, bool countAsWon = true);
     // The outcome of the spin in flight, nullopt when none.
     const std::optional<SpinOutcome>& SpinInFlight() const { return spinInFlight_; }
+    // Free spins still to play of the kind `spin` belongs to: the reel machine's series, or the
+    // cascade machine's owed spins for a cascade's spin.
+    int FreeSpinsLeftFor(const SpinOutcome& spin) const;
     // Writes every persisted field that changed since it was last written (the bet step, the
     // rotation, the boosts and their timers to the second, the counters, play under way).
     // Runs after every frame; the spin's transactions run it so their changes go with them.
@@ -330,7 +336,7 @@ private:
         int tempBonusFrequency = 0, tempScatterFrequency = 0;
         // the countdowns in whole seconds (rounded up): written once a second, not every frame
         int doubleWinSeconds = 0, moreBonusSeconds = 0, moreScatterSeconds = 0;
-        int scattersLeft = 0;
+        int scattersLeft = 0, cascadeFreeSpins = 0;
         double totalFreeCoins = 0, levelRewardOwed = 0;
         int bonusOwed = 0;
         std::string pickBonus, handOver;

@@ -3,6 +3,7 @@
 #include "slot/cascade/drop_slots.h"
 
 #include <cmath>
+#include <string>
 
 #include "core/audio.h"
 #include "core/camera.h"
@@ -68,6 +69,12 @@ void DropSlots::Start() {
     // Touches reach the machine as presses of the primary pointer.
     engine().input.simulateMouseWithTouches = true;
     if (Paytable) Paytable->SetActive(false);
+    // Free spins owed from before (a kill, or the lobby left while they were pending) are played
+    // as pending ones are, once the first board has landed; until then the controls are dark.
+    if (FreeSpinsLeft() > 0) {
+        log().Info("CASCADE: " + std::to_string(FreeSpinsLeft()) + " free spins are owed; they are played now");
+        DarkenButtons();
+    }
 }
 
 void DropSlots::Update(float deltaTime) {

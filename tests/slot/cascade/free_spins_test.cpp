@@ -5,6 +5,8 @@
 
 #include "core/sprite.h"
 #include "core/text_mesh.h"
+#include "profile/play_statistics.h"
+#include "profile/pref_keys.h"
 #include "tests/slot/cascade/cascade_world.h"
 
 namespace sundral {
@@ -31,9 +33,10 @@ TEST(CascadeFreeSpins, ThreeScattersGiveThreeFreeSpinsAfterTheCascadeTheFirstTwo
     EXPECT_EQ(p.coins, 990) << "a paid spin costs 20 × 0.5";
     EXPECT_EQ(p.experience, experience + 10);
     ASSERT_TRUE(w.h.StepUntil([&] { return m.evaluations == 1; }, 300));
-    EXPECT_EQ(m.scattersLeft, 0) << "granted when the cascade has ended, not at the evaluation";
+    EXPECT_EQ(m.FreeSpinsLeft(), 0) << "granted when the cascade has ended, not at the evaluation";
     ASSERT_TRUE(w.h.StepUntil([&] { return !m.dropping; }, 600));
-    EXPECT_EQ(m.scattersLeft, 3);
+    EXPECT_EQ(m.FreeSpinsLeft(), 3);
+    EXPECT_EQ(w.prefs->GetInt(prefkeys::kCascadeFreeSpins), 3) << "owed in the store from the settlement on";
     EXPECT_EQ(w.Played("free_spins_start"), 1);
     const double granted = w.h.engine().time.time;
     w.h.Step();
@@ -52,14 +55,22 @@ TEST(CascadeFreeSpins, ThreeScattersGiveThreeFreeSpinsAfterTheCascadeTheFirstTwo
 
     ASSERT_TRUE(w.h.StepUntil([&] { return m.dropping; }, 300));
     EXPECT_NEAR(w.h.engine().time.time - granted, 2.0, 0.05) << "the first free spin starts two seconds later";
-    EXPECT_EQ(m.scattersLeft, 2);
+    EXPECT_EQ(m.FreeSpinsLeft(), 2);
     EXPECT_EQ(p.coins, 990) << "a free spin costs nothing";
     EXPECT_EQ(p.experience, experience + 20) << "and earns the same experience";
-    ASSERT_TRUE(w.h.StepUntil([&] { return m.scattersLeft == 0 && w.Idle(); }, 60 * 30));
+    ASSERT_TRUE(w.h.StepUntil([&] { return m.FreeSpinsLeft() == 0 && w.Idle(); }, 60 * 30));
     EXPECT_FALSE(m.scatterObject->IsActiveSelf());
     EXPECT_EQ(p.coins, 990);
     EXPECT_EQ(m.buttonInfo[0].sprite->GetComponent<SpriteRenderer>()->material().color.r, 1.0f)
         << "the buttons light up when no free spin is pending";
+    EXPECT_EQ(w.prefs->GetInt(prefkeys::kCascadeFreeSpins), 0);
+
+    // The statistics count one paid spin that hit a series and its three free spins.
+    const PlayCounts& counts = StatisticsOf(w.h.engine()).session();
+    EXPECT_EQ(counts.spinsPaid, 1);
+    EXPECT_EQ(counts.freeSpins, 3);
+    EXPECT_EQ(counts.seriesHit, 1);
+    EXPECT_EQ(counts.bet, MilliCoins(10));
 }
 
 TEST(CascadeFreeSpins, LobbyStillLeavesWhileFreeSpinsArePending) {
@@ -68,7 +79,7 @@ TEST(CascadeFreeSpins, LobbyStillLeavesWhileFreeSpinsArePending) {
     bool lobbyBuilt = false;
     w.h.engine().scenes.Register("Lobby", [&](Scene&) { lobbyBuilt = true; });
     DropSlots& m = w.slots();
-    m.scattersLeft = 2;
+    w.profile().cascadeFreeSpins = 2;
     m.Lobby();
     w.h.Step();
     EXPECT_TRUE(lobbyBuilt);
@@ -89,10 +100,10 @@ TEST(CascadeFreeSpins, AtTenFramesASecondNoFreeSpinIsLostInALongCascade) {
     constexpr Board kMiddleThree{1, 0, 2, 2, 0, 4, 1, 0, 5, 3, 3, 3, 4, 4, 4};
     w.ScriptBoard(kMiddleThree);
     for (int symbol : {5, 4, 5}) m.nextSymbols.push_back(symbol);
-    m.scattersLeft = 2;
+    w.profile().cascadeFreeSpins = 2;
     m.scatterTimer = 0;
     const float coins = p.coins;
-    ASSERT_TRUE(w.h.StepUntil([&] { return m.scattersLeft == 0 && w.Idle(); }, 1000));
+    ASSERT_TRUE(w.h.StepUntil([&] { return m.FreeSpinsLeft() == 0 && w.Idle(); }, 1000));
     EXPECT_EQ(w.Played("spin_start") - started, 2) << "both free spins were played";
     EXPECT_GE(p.coins, coins) << "free spins take no coins";
 }
