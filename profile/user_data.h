@@ -234,6 +234,9 @@ public:
     void AddWin(double amount, bool increment, int speed, bool countAsWon = true);
     // The outcome of the spin in flight, nullopt when none.
     const std::optional<SpinOutcome>& SpinInFlight() const { return spinInFlight_; }
+    // The spin in flight lost its scene before its end (the cascade machine's Lobby button works
+    // while it drops): settled now as a launch settles it, in one durable transaction.
+    void SettleSpinLeftBehind();
     // Free spins still to play of the kind `spin` belongs to: the reel machine's series, or the
     // cascade machine's owed spins for a cascade's spin.
     int FreeSpinsLeftFor(const SpinOutcome& spin) const;
@@ -296,6 +299,9 @@ protected:
     // Launch: the spin left in flight is paid, a series with no spins left is credited, the
     // hand-over to an external game is restored for the slot machine to credit.
     void SettleInterruptedPlay();
+    // The spin in flight paid as drawn (what is left of its win, its free spins, its bonus game
+    // owed) and its record removed, inside the caller's transaction.
+    void PayLeftInFlight();
     void LoadPlayUnderWay();
     void ReadLevelAndExperience();
     void CountLaunchForRateUs();

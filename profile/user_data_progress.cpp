@@ -125,29 +125,8 @@ void UserData::LoadPlayUnderWay() {
 void UserData::SettleInterruptedPlay() {
     const bool seriesOver = scattersLeft == 0 && totalFreeCoins > 0;
     if (spinInFlight_ || seriesOver) {
-        Prefs& p = prefs();
-        PrefsTransaction settled(p, true);
-        if (spinInFlight_) {
-            // The outcome was drawn when the bet was taken: it is paid as it would have been.
-            const SpinOutcome& spin = *spinInFlight_;
-            // a part credited while the spin was shown (a cascade's steps) is not paid again
-            const double left = ExactCoins(spin.win - spin.paid);
-            if (spin.inSeries && !spin.cascade) {
-                totalFreeCoins = ExactCoins(totalFreeCoins + left);
-                Ledger().won += left;
-            } else if (left > 0) {
-                AddWin(left, false, 0);
-            }
-            // the cascade machine's free spins are its own, owed until it plays them
-            if (spin.cascade) cascadeFreeSpins += spin.freeSpins;
-            else scattersLeft += spin.freeSpins;
-            bonusOwed += spin.bonusSymbols;
-            PlayEventsOf(engine().runState).SpinSettled(spin, FreeSpinsLeftFor(spin));
-            p.DeleteKey(prefkeys::kSpinInFlight);
-            log().Info(fmt::format("PROFILE: spin {} was left in flight; settled with its win of {} ({} paid before)",
-                                   spin.number, CoinText(spin.win), CoinText(spin.paid)) +
-                       (spin.freeSpins > 0 ? fmt::format(" and its {} free spins", spin.freeSpins) : ""));
-        }
+        PrefsTransaction settled(prefs(), true);
+        if (spinInFlight_) PayLeftInFlight();
         // A series whose last spin has settled pays its total.
         if (scattersLeft == 0 && totalFreeCoins > 0) {
             const double total = totalFreeCoins;
@@ -162,6 +141,37 @@ void UserData::SettleInterruptedPlay() {
     }
     scatterSpinning = scattersLeft > 0;
     isNextLevel = levelRewardOwed > 0;
+}
+
+void UserData::SettleSpinLeftBehind() {
+    if (!spinInFlight_) return;
+    PrefsTransaction settled(prefs(), true);
+    PayLeftInFlight();
+    StoreChanges();
+    Journal(fmt::format("settle n={} left-behind", spinInFlight_->number));
+    spinInFlight_.reset();
+}
+
+void UserData::PayLeftInFlight() {
+    // The outcome was drawn when the bet was taken: it is paid as it would have been.
+    const SpinOutcome& spin = *spinInFlight_;
+    // a part credited while the spin was shown (a cascade's steps) is not paid again
+    const double left = ExactCoins(spin.win - spin.paid);
+    if (spin.inSeries && !spin.cascade) {
+        totalFreeCoins = ExactCoins(totalFreeCoins + left);
+        Ledger().won += left;
+    } else if (left > 0) {
+        AddWin(left, false, 0);
+    }
+    // the cascade machine's free spins are its own, owed until it plays them
+    if (spin.cascade) cascadeFreeSpins += spin.freeSpins;
+    else scattersLeft += spin.freeSpins;
+    bonusOwed += spin.bonusSymbols;
+    PlayEventsOf(engine().runState).SpinSettled(spin, FreeSpinsLeftFor(spin));
+    prefs().DeleteKey(prefkeys::kSpinInFlight);
+    log().Info(fmt::format("PROFILE: spin {} was left in flight; settled with its win of {} ({} paid before)",
+                           spin.number, CoinText(spin.win), CoinText(spin.paid)) +
+               (spin.freeSpins > 0 ? fmt::format(" and its {} free spins", spin.freeSpins) : ""));
 }
 
 // ---- The hand-over to an external game ----------------------------------------------------

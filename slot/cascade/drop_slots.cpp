@@ -42,6 +42,9 @@ void DropSlots::Awake() {
     // 1.
     generatingSymbols = true;
     if (GameObject* player = engine().FindWithTag("Player")) userData = player->GetComponent<UserData>();
+    // A spin of this machine still in flight lost the scene before its end (the lobby was
+    // entered while it dropped): it is paid now, its free spins owed, as a launch would.
+    if (userData && userData->SpinInFlight() && userData->SpinInFlight()->cascade) userData->SettleSpinLeftBehind();
 
     // 2. A first board of drawn symbols; nothing is evaluated for it.
     drawTable_ = DrawTable::FromIcons(iconInfo);

@@ -73,16 +73,34 @@ TEST(CascadeFreeSpins, ThreeScattersGiveThreeFreeSpinsAfterTheCascadeTheFirstTwo
     EXPECT_EQ(counts.bet, MilliCoins(10));
 }
 
-TEST(CascadeFreeSpins, LobbyStillLeavesWhileFreeSpinsArePending) {
+// The lobby left during a free spin that wins three more: the spins pending stay owed, and the
+// free spin left in flight settles when the machine starts again, its three owed with them.
+TEST(CascadeFreeSpins, LobbyStillLeavesWhileFreeSpinsArePendingAndTheyStayOwed) {
     CascadeWorld w;
     ASSERT_TRUE(w.FirstBoardDown());
     bool lobbyBuilt = false;
     w.h.engine().scenes.Register("Lobby", [&](Scene&) { lobbyBuilt = true; });
     DropSlots& m = w.slots();
-    w.profile().cascadeFreeSpins = 2;
+    UserData& p = w.profile();
+    p.cascadeFreeSpins = 2;
+    m.scatterTimer = 0;
+    w.ScriptBoard(kThreeScatters);
+    ASSERT_TRUE(w.h.StepUntil([&] { return m.dropping && m.tempScatter == 3; }, 120));
+    EXPECT_EQ(p.cascadeFreeSpins, 1);
     m.Lobby();
     w.h.Step();
     EXPECT_TRUE(lobbyBuilt);
+    EXPECT_EQ(p.cascadeFreeSpins, 1) << "still owed: the machine plays them when it starts again";
+    ASSERT_TRUE(p.SpinInFlight());
+
+    w.h.LoadScene(std::string(kCascadeScene), BuildCascadeSlots);
+    w.h.Step();
+    EXPECT_FALSE(p.SpinInFlight());
+    EXPECT_EQ(w.slots().FreeSpinsLeft(), 1 + 3);
+    EXPECT_EQ(w.prefs->GetInt(prefkeys::kCascadeFreeSpins), 1 + 3);
+    EXPECT_TRUE(w.h.log().Contains("settled with its win of 0 (0 paid before) and its 3 free spins"));
+    ASSERT_TRUE(w.FirstBoardDown());
+    EXPECT_EQ(w.h.log().ErrorCount(), 0u) << "the first board's end finds no spin of the old scene to settle";
 }
 
 // At 10 frames a second the gap between two landings of a cascade (1.1 s, a frame per cell,
