@@ -6,7 +6,8 @@
 //   credit kind=level-reward amount=200 balance=1220 experience=260 level=1 ...
 // (kinds: level-reward, pick-bonus, gift, external; "settle n=12 on-launch" for a spin a killed
 // run left in flight; every line ends with freeleft= and seriestotal=, the free spins left and the
-// series total so far). A series' total reaches the balance with the settle line of its last spin.
+// series total so far, and cascadefree=, the free spins the cascade machine owes). A series' total
+// reaches the balance with the settle line of its last spin.
 // A transaction that did not commit leaves its line as the last one; the store then holds the
 // state of the line before it.
 #pragma once

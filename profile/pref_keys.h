@@ -78,6 +78,10 @@ inline constexpr std::string_view kSpinInFlight = "SpinInFlight";
 inline constexpr std::string_view kSpinCount = "SpinCount";
 // int. Free spins left of the running series. 0 when missing.
 inline constexpr std::string_view kScattersLeft = "ScattersLeft";
+// int. Free spins the cascade machine owes: won by its settled spins, not yet taken (a free
+// spin is taken off in its acceptance). 0 when missing; a value that is not a whole number from
+// 0 to 1000000 is logged, set aside and read as 0. Played when the machine's scene starts.
+inline constexpr std::string_view kCascadeFreeSpins = "CascadeFreeSpins";
 // float. Coins won so far in the running series, credited when it ends. 0 when missing.
 inline constexpr std::string_view kTotalFreeCoins = "TotalFreeCoins";
 // float. The level-up reward not yet paid. 0 when missing.
@@ -197,6 +201,7 @@ inline constexpr std::array kAllPrefKeys{
     PrefKey{kSpinInFlight, PrefType::String},
     PrefKey{kSpinCount, PrefType::Int},
     PrefKey{kScattersLeft, PrefType::Int},
+    PrefKey{kCascadeFreeSpins, PrefType::Int},
     PrefKey{kTotalFreeCoins, PrefType::Float},
     PrefKey{kLevelRewardOwed, PrefType::Float},
     PrefKey{kBonusOwed, PrefType::Int},

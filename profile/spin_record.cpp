@@ -64,6 +64,7 @@ std::string Exact(double value) { return fmt::format("{}", value); }
 std::string SpinOutcomeText(const SpinOutcome& o) {
     std::string text = fmt::format("n={} bet={} win={} series={} free={} bonus={}", o.number, Exact(o.bet),
                                    Exact(o.win), o.inSeries ? 1 : 0, o.freeSpins, o.bonusSymbols);
+    if (o.cascade) text += " cascade=1";
     if (o.paid != 0) text += " paid=" + Exact(o.paid);
     return text;
 }
@@ -82,7 +83,11 @@ std::optional<SpinOutcome> ParseSpinOutcome(std::string_view text) {
     std::optional<double> paid = 0.0;
     if (f.contains("paid")) paid = Number<double>(f, "paid");
     if (!paid || *paid < 0 || *paid > *win) return std::nullopt;
-    return SpinOutcome{*number, *bet, *win, *series == 1, *free, *bonus, *paid};
+    // so is the machine: absent is the reel machine's, and only 0 or 1 tells one
+    std::optional<int> cascade = 0;
+    if (f.contains("cascade")) cascade = Number<int>(f, "cascade");
+    if (!cascade || (*cascade != 0 && *cascade != 1)) return std::nullopt;
+    return SpinOutcome{*number, *bet, *win, *series == 1, *free, *bonus, *paid, *cascade == 1};
 }
 
 std::string PickBonusText(const PickBonusRecord& r) {

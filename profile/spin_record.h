@@ -19,7 +19,8 @@ struct SpinOutcome {
     double bet = 0;
     // its line wins, the double-payout boost included
     double win = 0;
-    // a free spin: its win goes to the series total, not the balance
+    // a free spin: its win goes to the series total, not the balance (a cascade's free spin is
+    // paid to the balance like its paid spins: see `cascade`)
     bool inSeries = false;
     // free spins it awards
     int freeSpins = 0;
@@ -28,10 +29,14 @@ struct SpinOutcome {
     // coins of `win` already credited while the spin is shown (the cascade machine credits each
     // winning step in its step); a settlement pays what is left
     double paid = 0;
+    // a spin of the cascade machine: its free spins are that machine's own (owed, not a series
+    // of the reel machine) and every win of it goes to the balance
+    bool cascade = false;
 };
 
-// "n=12 bet=20 win=40 series=0 free=0 bonus=0", with " paid=30" once part of the win is paid
-// (a record without it has paid nothing)
+// "n=12 bet=20 win=40 series=0 free=0 bonus=0", with " cascade=1" for a cascade machine's spin and
+// " paid=30" once part of the win is paid (a record without them is the reel machine's, or has
+// paid nothing)
 std::string SpinOutcomeText(const SpinOutcome& outcome);
 // nullopt for a text that is not such a record (a field missing, a number that is not one)
 std::optional<SpinOutcome> ParseSpinOutcome(std::string_view text);

@@ -143,6 +143,9 @@ public:
     bool scatterSpinning = false;
     // coins won during the current free spins
     double totalFreeCoins = 0;
+    // free spins the cascade machine owes (its own, never the series above): added when the spin
+    // that won them settles, taken off when a free spin is accepted; the machine plays them
+    int cascadeFreeSpins = 0;
     // the free bonus is ready to be collected
     bool freeBonusActive = false;
     // bonus-game rotation, 1 to 5
@@ -231,6 +234,12 @@ public:
     void AddWin(double amount, bool increment, int speed, bool countAsWon = true);
     // The outcome of the spin in flight, nullopt when none.
     const std::optional<SpinOutcome>& SpinInFlight() const { return spinInFlight_; }
+    // The spin in flight lost its scene before its end (the cascade machine's Lobby button works
+    // while it drops): settled now as a launch settles it, in one durable transaction.
+    void SettleSpinLeftBehind();
+    // Free spins still to play of the kind `spin` belongs to: the reel machine's series, or the
+    // cascade machine's owed spins for a cascade's spin.
+    int FreeSpinsLeftFor(const SpinOutcome& spin) const;
     // Writes every persisted field that changed since it was last written (the bet step, the
     // rotation, the boosts and their timers to the second, the counters, play under way).
     // Runs after every frame; the spin's transactions run it so their changes go with them.
@@ -290,6 +299,9 @@ protected:
     // Launch: the spin left in flight is paid, a series with no spins left is credited, the
     // hand-over to an external game is restored for the slot machine to credit.
     void SettleInterruptedPlay();
+    // The spin in flight paid as drawn (what is left of its win, its free spins, its bonus game
+    // owed) and its record removed, inside the caller's transaction.
+    void PayLeftInFlight();
     void LoadPlayUnderWay();
     void ReadLevelAndExperience();
     void CountLaunchForRateUs();
@@ -330,7 +342,7 @@ private:
         int tempBonusFrequency = 0, tempScatterFrequency = 0;
         // the countdowns in whole seconds (rounded up): written once a second, not every frame
         int doubleWinSeconds = 0, moreBonusSeconds = 0, moreScatterSeconds = 0;
-        int scattersLeft = 0;
+        int scattersLeft = 0, cascadeFreeSpins = 0;
         double totalFreeCoins = 0, levelRewardOwed = 0;
         int bonusOwed = 0;
         std::string pickBonus, handOver;

@@ -50,8 +50,12 @@ void UserData::SettleSpin() {
     p.DeleteKey(prefkeys::kSpinInFlight);
     StoreChanges();
     Journal(fmt::format("settle n={}", spinInFlight_->number));
-    PlayEventsOf(engine().runState).SpinSettled(*spinInFlight_, scattersLeft);
+    PlayEventsOf(engine().runState).SpinSettled(*spinInFlight_, FreeSpinsLeftFor(*spinInFlight_));
     spinInFlight_.reset();
+}
+
+int UserData::FreeSpinsLeftFor(const SpinOutcome& spin) const {
+    return spin.cascade ? cascadeFreeSpins : scattersLeft;
 }
 
 void UserData::PaySpinPart(double amount, bool increment, int speed) {
@@ -81,8 +85,9 @@ void UserData::Credited(CreditKind kind, double amount) {
 void UserData::Journal(std::string_view head) {
     CoinJournal& journal = engine().runState.Get<CoinJournal>();
     if (!journal.IsOpen()) return;
-    journal.Write(fmt::format("{} balance={} experience={} level={} freeleft={} seriestotal={}", head, CoinText(coins),
-                              CoinText(experience), level, scattersLeft, CoinText(totalFreeCoins)));
+    journal.Write(fmt::format("{} balance={} experience={} level={} freeleft={} seriestotal={} cascadefree={}", head,
+                              CoinText(coins), CoinText(experience), level, scattersLeft, CoinText(totalFreeCoins),
+                              cascadeFreeSpins));
 }
 
 // ---- Launch: play a killed run left under way ----------------------------------------------
@@ -93,6 +98,8 @@ void UserData::LoadPlayUnderWay() {
     constexpr double kCount = std::numeric_limits<int>::max();
     spinCount = ReadInt(prefkeys::kSpinCount, {.min = 0, .max = kCount, .missing = 0, .fallback = 0, .whole = true});
     scattersLeft = ReadInt(prefkeys::kScattersLeft, {.min = 0, .max = 1e6, .missing = 0, .fallback = 0, .whole = true});
+    cascadeFreeSpins =
+        ReadInt(prefkeys::kCascadeFreeSpins, {.min = 0, .max = 1e6, .missing = 0, .fallback = 0, .whole = true});
     totalFreeCoins = ReadFloat(prefkeys::kTotalFreeCoins, {.min = 0, .max = kBig, .missing = 0, .fallback = 0});
     levelRewardOwed = ReadFloat(prefkeys::kLevelRewardOwed, {.min = 0, .max = kBig, .missing = 0, .fallback = 0});
     bonusOwed = ReadInt(prefkeys::kBonusOwed, {.min = 0, .max = 15, .missing = 0, .fallback = 0, .whole = true});
@@ -118,26 +125,8 @@ void UserData::LoadPlayUnderWay() {
 void UserData::SettleInterruptedPlay() {
     const bool seriesOver = scattersLeft == 0 && totalFreeCoins > 0;
     if (spinInFlight_ || seriesOver) {
-        Prefs& p = prefs();
-        PrefsTransaction settled(p, true);
-        if (spinInFlight_) {
-            // The outcome was drawn when the bet was taken: it is paid as it would have been.
-            const SpinOutcome& spin = *spinInFlight_;
-            // a part credited while the spin was shown (a cascade's steps) is not paid again
-            const double left = ExactCoins(spin.win - spin.paid);
-            if (spin.inSeries) {
-                totalFreeCoins = ExactCoins(totalFreeCoins + left);
-                Ledger().won += left;
-            } else if (left > 0) {
-                AddWin(left, false, 0);
-            }
-            scattersLeft += spin.freeSpins;
-            bonusOwed += spin.bonusSymbols;
-            PlayEventsOf(engine().runState).SpinSettled(spin, scattersLeft);
-            p.DeleteKey(prefkeys::kSpinInFlight);
-            log().Info(fmt::format("PROFILE: spin {} was left in flight; settled with its win of {} ({} paid before)",
-                                   spin.number, CoinText(spin.win), CoinText(spin.paid)));
-        }
+        PrefsTransaction settled(prefs(), true);
+        if (spinInFlight_) PayLeftInFlight();
         // A series whose last spin has settled pays its total.
         if (scattersLeft == 0 && totalFreeCoins > 0) {
             const double total = totalFreeCoins;
@@ -152,6 +141,37 @@ void UserData::SettleInterruptedPlay() {
     }
     scatterSpinning = scattersLeft > 0;
     isNextLevel = levelRewardOwed > 0;
+}
+
+void UserData::SettleSpinLeftBehind() {
+    if (!spinInFlight_) return;
+    PrefsTransaction settled(prefs(), true);
+    PayLeftInFlight();
+    StoreChanges();
+    Journal(fmt::format("settle n={} left-behind", spinInFlight_->number));
+    spinInFlight_.reset();
+}
+
+void UserData::PayLeftInFlight() {
+    // The outcome was drawn when the bet was taken: it is paid as it would have been.
+    const SpinOutcome& spin = *spinInFlight_;
+    // a part credited while the spin was shown (a cascade's steps) is not paid again
+    const double left = ExactCoins(spin.win - spin.paid);
+    if (spin.inSeries && !spin.cascade) {
+        totalFreeCoins = ExactCoins(totalFreeCoins + left);
+        Ledger().won += left;
+    } else if (left > 0) {
+        AddWin(left, false, 0);
+    }
+    // the cascade machine's free spins are its own, owed until it plays them
+    if (spin.cascade) cascadeFreeSpins += spin.freeSpins;
+    else scattersLeft += spin.freeSpins;
+    bonusOwed += spin.bonusSymbols;
+    PlayEventsOf(engine().runState).SpinSettled(spin, FreeSpinsLeftFor(spin));
+    prefs().DeleteKey(prefkeys::kSpinInFlight);
+    log().Info(fmt::format("PROFILE: spin {} was left in flight; settled with its win of {} ({} paid before)",
+                           spin.number, CoinText(spin.win), CoinText(spin.paid)) +
+               (spin.freeSpins > 0 ? fmt::format(" and its {} free spins", spin.freeSpins) : ""));
 }
 
 // ---- The hand-over to an external game ----------------------------------------------------
@@ -217,6 +237,7 @@ UserData::Written UserData::Current() {
     w.moreBonusSeconds = WholeSecondsUp(moreBonusTimer);
     w.moreScatterSeconds = WholeSecondsUp(moreScatterTimer);
     w.scattersLeft = scattersLeft;
+    w.cascadeFreeSpins = cascadeFreeSpins;
     w.totalFreeCoins = totalFreeCoins;
     w.levelRewardOwed = levelRewardOwed;
     w.bonusOwed = bonusOwed;
@@ -238,6 +259,7 @@ void UserData::StoreChanges() {
         now.tempBonusFrequency == was.tempBonusFrequency && now.tempScatterFrequency == was.tempScatterFrequency &&
         now.doubleWinSeconds == was.doubleWinSeconds && now.moreBonusSeconds == was.moreBonusSeconds &&
         now.moreScatterSeconds == was.moreScatterSeconds && now.scattersLeft == was.scattersLeft &&
+        now.cascadeFreeSpins == was.cascadeFreeSpins &&
         now.totalFreeCoins == was.totalFreeCoins && now.levelRewardOwed == was.levelRewardOwed &&
         now.bonusOwed == was.bonusOwed && now.pickBonus == was.pickBonus && now.handOver == was.handOver;
     if (same) return;
@@ -261,6 +283,7 @@ void UserData::StoreChanges() {
     if (now.moreScatterSeconds != was.moreScatterSeconds)
         p.SetFloat(prefkeys::kMoreScatterTimer, float(now.moreScatterSeconds));
     if (now.scattersLeft != was.scattersLeft) p.SetInt(prefkeys::kScattersLeft, scattersLeft);
+    if (now.cascadeFreeSpins != was.cascadeFreeSpins) p.SetInt(prefkeys::kCascadeFreeSpins, cascadeFreeSpins);
     if (now.totalFreeCoins != was.totalFreeCoins) p.SetDouble(prefkeys::kTotalFreeCoins, totalFreeCoins);
     if (now.levelRewardOwed != was.levelRewardOwed) p.SetDouble(prefkeys::kLevelRewardOwed, levelRewardOwed);
     if (now.bonusOwed != was.bonusOwed) p.SetInt(prefkeys::kBonusOwed, bonusOwed);

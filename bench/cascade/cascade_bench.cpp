@@ -85,7 +85,7 @@ void BM_CascadeSpinningFrame_NullBackend(benchmark::State& state) {
     Engine engine(BenchConfig());
     DropSlots& m = LoadCascade(engine);
     for (auto _ : state) {
-        if (Idle(m) && m.scattersLeft == 0) m.SpinButton();
+        if (Idle(m) && m.FreeSpinsLeft() == 0) m.SpinButton();
         engine.Step(kFrame, true);
     }
     state.counters["update_us"] = engine.profile.update;
@@ -113,7 +113,7 @@ void BM_CascadeSpinToSettled(benchmark::State& state) {
         int played = 0;
         while (played < spins) {
             const double start = engine.time.time;
-            if (m.scattersLeft == 0) m.SpinButton();
+            if (m.FreeSpinsLeft() == 0) m.SpinButton();
             StepUntil(engine, m, [](const DropSlots& d) { return d.dropping; });
             StepUntil(engine, m, Idle);
             seconds.push_back(engine.time.time - start);

@@ -62,7 +62,7 @@ public:
         lastWon_ = m->coinsWon;
         summary_.totalWin = float(m->coinsWon - startWon_);
 
-        const bool busy = m->dropping || m->spinning || m->generatingSymbols || m->scattersLeft > 0;
+        const bool busy = m->dropping || m->spinning || m->generatingSymbols || m->FreeSpinsLeft() > 0;
         if (busy) restSince_ = now;
         if (summary_.spins >= options_.spins && now - restSince_ >= kSettleTime) return Finish(p, "");
         if (now - lastProgress_ > kStallTime) return Finish(p, "nothing happened for two minutes");

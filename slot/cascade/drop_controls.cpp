@@ -66,7 +66,7 @@ void DropSlots::HandleBackKey() {
     // a running autoplay stops on the key and keeps the player here
     if (featureTookBackKey && featureTookBackKey()) return;
     // back to the lobby only with nothing in play
-    if (!dropping && !spinning && !generatingSymbols && scattersLeft == 0) Lobby();
+    if (!dropping && !spinning && !generatingSymbols && FreeSpinsLeft() == 0) Lobby();
 }
 
 void DropSlots::Click(Vec2 position) {
@@ -78,7 +78,7 @@ void DropSlots::Click(Vec2 position) {
 
 void DropSlots::SpinButton() {
     // while free spins are pending the Spin button does nothing
-    if (scattersLeft == 0) StartSequence(Spin(float(lineCount) * BetPerLine()));
+    if (FreeSpinsLeft() == 0) StartSequence(Spin(float(lineCount) * BetPerLine()));
 }
 
 void DropSlots::DarkenButtons() { machine::DarkenButtons(buttonInfo); }
@@ -91,7 +91,7 @@ void DropSlots::LightenButtons() { machine::LightenButtons(buttonInfo); }
 
 namespace {
 
-bool Locked(const DropSlots& m) { return m.spinning || m.dropping || m.scattersLeft > 0; }
+bool Locked(const DropSlots& m) { return m.spinning || m.dropping || m.FreeSpinsLeft() > 0; }
 
 }  // namespace
 

@@ -72,15 +72,20 @@ bool DropSlots::AcceptsSpin(float cost) const {
     return cost >= 0 && cost <= userData->coins;
 }
 
-Sequence DropSlots::Spin(float Deduction) {
+int DropSlots::FreeSpinsLeft() const { return userData ? userData->cascadeFreeSpins : 0; }
+
+Sequence DropSlots::Spin(float Deduction) { return TakeSpin(Deduction, false); }
+
+Sequence DropSlots::TakeSpin(float Deduction, bool freeSpin) {
     // 1.
-    if (!AcceptsSpin(Deduction)) co_return;
+    if (!AcceptsSpin(Deduction) || (freeSpin && FreeSpinsLeft() <= 0)) co_return;
     UserData& profile = *userData;
 
     // 2. The bet is taken and the shown balance drops at once; a free spin earns experience too.
-    //    The bet, the experience and the outcome of the whole cascade, drawn and played
-    //    off-screen before any door opens, are stored in one durable transaction: a kill from
-    //    here on neither refunds the bet nor loses a step of the win.
+    //    The bet (or the free spin taken off those owed), the experience and the outcome of the
+    //    whole cascade, drawn and played off-screen before any door opens, are stored in one
+    //    durable transaction: a kill from here on neither refunds the bet nor loses a step of
+    //    the win or the free spins it wins.
     PlaySound(CascadeSound::SpinStart);
     dropping = true;
     totalPayout = 0;
@@ -90,9 +95,14 @@ Sequence DropSlots::Spin(float Deduction) {
         PrefsTransaction accepted(profile.Store(), true);
         AddExperience(BetPerLine() * float(lineCount));
         const CascadeOutcome outcome = DrawCascade();
-        // The free spins are the machine's own, granted when the cascade ends (not the reel
-        // machine's series): the record carries the coins only.
-        profile.AcceptSpin({.bet = Deduction, .win = ExactCoins(outcome.total)});
+        if (freeSpin) profile.cascadeFreeSpins -= 1;
+        // The free spins it wins are the machine's own (not the reel machine's series), owed
+        // from its settlement on; a free spin's win is paid to the balance like any.
+        profile.AcceptSpin({.bet = Deduction,
+                            .win = ExactCoins(outcome.total),
+                            .inSeries = freeSpin,
+                            .freeSpins = outcome.freeSpins,
+                            .cascade = true});
     }
     profile.fluxCoins = profile.coins;
     UpdateText();
@@ -443,20 +453,26 @@ Sequence DropSlots::Refill(bool destroyed) {
 // ---------------------------------------------------------------------------------------------
 
 void DropSlots::EndSpin() {
-    // 0. The spin settles: every winning step was credited as it was shown. What the scene
-    //    showed is what the cascade played off-screen when the bet was taken; a difference is a
-    //    fault of the machine, logged, and the balance keeps what was shown.
+    // 0. The spin settles: every winning step was credited as it was shown, and the free spins
+    //    it won are owed from now on, in the settlement's transaction. What the scene showed is
+    //    what the cascade played off-screen when the bet was taken; a difference is a fault of
+    //    the machine, logged, and the player keeps what was shown.
     if (userData) {
-        if (const auto& spin = userData->SpinInFlight(); spin && std::fabs(spin->win - spin->paid) >= 0.01)
-            log().Error("CASCADE: spin " + std::to_string(spin->number) + " showed " + CoinText(spin->paid) +
-                        " of the " + CoinText(spin->win) + " its cascade won");
+        if (const auto& spin = userData->SpinInFlight()) {
+            if (std::fabs(spin->win - spin->paid) >= 0.01)
+                log().Error("CASCADE: spin " + std::to_string(spin->number) + " showed " + CoinText(spin->paid) +
+                            " of the " + CoinText(spin->win) + " its cascade won");
+            if (spin->freeSpins != tempScatter)
+                log().Error("CASCADE: spin " + std::to_string(spin->number) + " showed " + std::to_string(tempScatter) +
+                            " free spins where its cascade won " + std::to_string(spin->freeSpins));
+        }
         PrefsTransaction settled(userData->Store(), false);
+        userData->cascadeFreeSpins += tempScatter;
         userData->SettleSpin();
     }
     // 1. Free spins won are granted when the cascade is over.
     if (tempScatter > 0) {
         scatterTimer = kFirstFreeSpinDelay;
-        scattersLeft += tempScatter;
         tempScatter = 0;
         if (specialAudio) {
             if (specialAudio->isPlaying()) specialAudio->Stop();
@@ -467,15 +483,17 @@ void DropSlots::EndSpin() {
         }
     }
     // 2.
-    if (scattersLeft == 0) LightenButtons();
+    if (FreeSpinsLeft() == 0) LightenButtons();
     // 3.
     dropping = false;
 }
 
+// Free spins owed when the scene starts (won before the player left, or before a kill) are
+// played the same way, the first once the first board has landed.
 void DropSlots::DriveFreeSpins() {
-    if (scattersLeft <= 0) return;
+    if (FreeSpinsLeft() <= 0) return;
     if (scatterCountObject) {
-        const std::string left = std::to_string(scattersLeft);
+        const std::string left = std::to_string(FreeSpinsLeft());
         if (scatterCountObject->text != left) scatterCountObject->text = left;
     }
     EngageScatters();
@@ -492,10 +510,9 @@ void DropSlots::EngageScatters() {
     // A free spin counts only when it is taken: while a cascade is still between two landings
     // the spin would be refused and lost, so it is tried again on the next frame.
     if (!AcceptsSpin(0)) return;
-    StartSequence(Spin(0));
+    StartSequence(TakeSpin(0, true));
     scatterTimer = kNextFreeSpinDelay;
-    scattersLeft -= 1;
-    if (scattersLeft <= 0 && scatterObject) scatterObject->SetActive(false);
+    if (FreeSpinsLeft() <= 0 && scatterObject) scatterObject->SetActive(false);
 }
 
 void DropSlots::ShowWinningEffects(float deltaTime) {

@@ -3,6 +3,7 @@
 #include "slot/cascade/drop_slots.h"
 
 #include <cmath>
+#include <string>
 
 #include "core/audio.h"
 #include "core/camera.h"
@@ -41,6 +42,9 @@ void DropSlots::Awake() {
     // 1.
     generatingSymbols = true;
     if (GameObject* player = engine().FindWithTag("Player")) userData = player->GetComponent<UserData>();
+    // A spin of this machine still in flight lost the scene before its end (the lobby was
+    // entered while it dropped): it is paid now, its free spins owed, as a launch would.
+    if (userData && userData->SpinInFlight() && userData->SpinInFlight()->cascade) userData->SettleSpinLeftBehind();
 
     // 2. A first board of drawn symbols; nothing is evaluated for it.
     drawTable_ = DrawTable::FromIcons(iconInfo);
@@ -68,6 +72,12 @@ void DropSlots::Start() {
     // Touches reach the machine as presses of the primary pointer.
     engine().input.simulateMouseWithTouches = true;
     if (Paytable) Paytable->SetActive(false);
+    // Free spins owed from before (a kill, or the lobby left while they were pending) are played
+    // as pending ones are, once the first board has landed; until then the controls are dark.
+    if (FreeSpinsLeft() > 0) {
+        log().Info("CASCADE: " + std::to_string(FreeSpinsLeft()) + " free spins are owed; they are played now");
+        DarkenButtons();
+    }
 }
 
 void DropSlots::Update(float deltaTime) {

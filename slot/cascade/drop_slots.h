@@ -101,9 +101,9 @@ public:
     bool spinning = false;
     // "Symbols", the parent of all symbol objects of the current spin
     Ref<GameObject> currentSymbolBundle;
-    // free spins won, not yet granted, and free spins pending
+    // free spins won by the spin under way, owed once it settles (the pending ones are the
+    // profile's, kept in its store: FreeSpinsLeft)
     int tempScatter = 0;
-    int scattersLeft = 0;
     // seconds before the next free spin
     float scatterTimer = 0;
     // winning lines blink and the coin shower follows the balance
@@ -183,6 +183,8 @@ public:
     void SpinButton();
     // Whether Spin(cost) would be taken now.
     bool AcceptsSpin(float cost) const;
+    // Free spins pending: owed by the profile, played one after the other (0 without a profile).
+    int FreeSpinsLeft() const;
     // the cells' objects rest: every symbol of the board is on the doors or on the symbols below
     bool BoardAtRest() const;
     // winning steps of the cascade under way
@@ -193,6 +195,9 @@ public:
     int evaluations = 0;
 
 protected:
+    // Spin's steps. A free spin is one of those owed, taken off them in its acceptance; it is
+    // refused like Spin(0), and when none is owed.
+    Sequence TakeSpin(float cost, bool freeSpin);
     void HandlePointer();
     void ShowWinningEffects(float deltaTime);
     void DriveFreeSpins();

@@ -12,6 +12,7 @@
 
 #include "core/log.h"
 #include "fmt/format.h"
+#include "profile/play_statistics.h"
 #include "profile/pref_keys.h"
 #include "tests/profile/profile_world.h"
 #include "tests/support/storage_faults.h"
@@ -95,6 +96,10 @@ TEST(StoredValues, AValueAKeyCannotHoldIsToldOnceSetAsideAndReplacedByItsFallbac
         {"BonusGame", "(1, 9)", [](UserData& u) { return u.bonusGame; }, 5},
         {"TempBonusFrequency", "(1, 17)", [](UserData& u) { return u.tempBonusFrequency; }, -1},
         {"Level", "(1, 0)", [](UserData& u) { return u.level; }, 1},
+        {"CascadeFreeSpins", "(1, -2)", [](UserData& u) { return u.cascadeFreeSpins; }, 0},
+        {"CascadeFreeSpins", "(1, 2000000)", [](UserData& u) { return u.cascadeFreeSpins; }, 0},
+        {"CascadeFreeSpins", "(2, 1.5)", [](UserData& u) { return u.cascadeFreeSpins; }, 0},
+        {"CascadeFreeSpins", "(3, 'many')", [](UserData& u) { return u.cascadeFreeSpins; }, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.key) + " = " + c.stored);
@@ -285,24 +290,66 @@ TEST(PlayUnderWay, AnExternalGamesResultLeftInItsCarrierSurvivesTheRunForTheMach
     EXPECT_FALSE(run.store->HasKey(prefkeys::kHandOver));
 }
 
-TEST(PlayUnderWay, ASpinRecordReadsBackWithThePartOfItsWinPaidAndRefusesAPartItCannotHold) {
-    const SpinOutcome cascade{.number = 7, .bet = 20, .win = 36.5, .paid = 12.25};
-    EXPECT_EQ(SpinOutcomeText(cascade), "n=7 bet=20 win=36.5 series=0 free=0 bonus=0 paid=12.25");
+TEST(PlayUnderWay, ASpinRecordReadsBackWithThePartOfItsWinPaidAndItsMachineAndRefusesWhatItCannotHold) {
+    const SpinOutcome cascade{.number = 7, .bet = 20, .win = 36.5, .freeSpins = 3, .paid = 12.25, .cascade = true};
+    EXPECT_EQ(SpinOutcomeText(cascade), "n=7 bet=20 win=36.5 series=0 free=3 bonus=0 cascade=1 paid=12.25");
     const auto back = ParseSpinOutcome(SpinOutcomeText(cascade));
     ASSERT_TRUE(back);
     EXPECT_EQ(back->paid, 12.25);
     EXPECT_EQ(back->win, 36.5);
-    // a record written before parts were paid (the reel machine's always) has paid nothing
+    EXPECT_EQ(back->freeSpins, 3);
+    EXPECT_TRUE(back->cascade);
+    // a record written before parts were paid (the reel machine's always) has paid nothing, and
+    // one without a machine is the reel machine's (as the cascade's were before they said so)
     EXPECT_EQ(SpinOutcomeText({.number = 3, .bet = 20, .win = 40}), "n=3 bet=20 win=40 series=0 free=0 bonus=0");
     const auto plain = ParseSpinOutcome("n=3 bet=20 win=40 series=0 free=0 bonus=0");
     ASSERT_TRUE(plain);
     EXPECT_EQ(plain->paid, 0);
+    EXPECT_FALSE(plain->cascade);
     for (const char* bad : {"n=3 bet=20 win=40 series=0 free=0 bonus=0 paid=41",
                             "n=3 bet=20 win=40 series=0 free=0 bonus=0 paid=-1",
                             "n=3 bet=20 win=40 series=0 free=0 bonus=0 paid=",
-                            "n=3 bet=20 win=40 series=0 free=0 bonus=0 paid=nan"}) {
+                            "n=3 bet=20 win=40 series=0 free=0 bonus=0 paid=nan",
+                            "n=3 bet=20 win=40 series=0 free=0 bonus=0 cascade=2",
+                            "n=3 bet=20 win=40 series=0 free=0 bonus=0 cascade=yes"}) {
         SCOPED_TRACE(bad);
-        EXPECT_FALSE(ParseSpinOutcome(bad)) << "more paid than won, or no number: the record is not used";
+        EXPECT_FALSE(ParseSpinOutcome(bad)) << "more paid than won, no number or no machine: the record is not used";
+    }
+}
+
+// A cascade spin left in flight is settled on the launch the cascade's way: its win to the
+// balance even for a free spin, its free spins owed to the cascade machine, the reel machine's
+// series untouched; a reel spin's as before.
+TEST(PlayUnderWay, ASpinLeftInFlightSettlesOnLaunchToTheFreeSpinsOfItsOwnMachine) {
+    struct Case {
+        const char* record;
+        double coins;
+        int cascadeOwed;
+        int seriesLeft;
+        double seriesTotal;
+        int64_t freeSpinsCounted;
+    };
+    const Case cases[] = {
+        {"n=9 bet=20 win=30 series=0 free=3 bonus=0 cascade=1 paid=10", 1020, 4 + 3, 0, 0, 0},
+        {"n=9 bet=0 win=30 series=1 free=3 bonus=0 cascade=1 paid=10", 1020, 4 + 3, 0, 0, 1},
+        {"n=9 bet=0 win=30 series=1 free=0 bonus=0 cascade=1", 1030, 4, 0, 0, 1},
+        {"n=9 bet=20 win=30 series=0 free=3 bonus=0", 1030, 4, 3, 0, 0},
+        {"n=9 bet=0 win=30 series=1 free=3 bonus=0", 1000, 4, 3, 30, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.record);
+        SharedDataDir dir;
+        WriteRaw(dir.path(), std::string("INSERT INTO prefs VALUES ('SpinInFlight', 3, '") + c.record + "')");
+        WriteRaw(dir.path(), "INSERT INTO prefs VALUES ('CascadeFreeSpins', 1, 4)");
+        Launch run(dir.path());
+        UserData& u = run.Start();
+        EXPECT_FALSE(u.SpinInFlight());
+        EXPECT_EQ(u.coins, c.coins);
+        EXPECT_EQ(u.cascadeFreeSpins, c.cascadeOwed);
+        EXPECT_EQ(run.store->GetInt(kCascadeFreeSpins), c.cascadeOwed);
+        EXPECT_EQ(u.scattersLeft, c.seriesLeft);
+        EXPECT_EQ(u.totalFreeCoins, c.seriesTotal);
+        EXPECT_EQ(StatisticsOf(run.h.engine()).session().freeSpins, c.freeSpinsCounted);
     }
 }
 

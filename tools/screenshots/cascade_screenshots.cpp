@@ -73,12 +73,12 @@ int main(int argc, char** argv) {
     Until(engine, [&] { return !m->dropping && !m->spinning && !m->generatingSymbols; }, 60 * 30);
     Script(*m, {8, 0, 0, 1, 1, 1, 8, 2, 2, 3, 3, 3, 8, 4, 4});
     m->SpinButton();
-    Until(engine, [&] { return m->scattersLeft > 0; }, 60 * 30);
+    Until(engine, [&] { return m->FreeSpinsLeft() > 0; }, 60 * 30);
     shots::Frames(engine, 30);
     save("cascade-freespins.png");
 
     // The pay table.
-    Until(engine, [&] { return m->scattersLeft == 0 && !m->dropping && !m->spinning; }, 60 * 60);
+    Until(engine, [&] { return m->FreeSpinsLeft() == 0 && !m->dropping && !m->spinning; }, 60 * 60);
     shots::Frames(engine, 120);
     m->PayTable();
     shots::Frames(engine, 2);

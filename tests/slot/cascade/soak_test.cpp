@@ -46,7 +46,7 @@ TEST(CascadeSoak, SeededSpinsSettleRestOnTheBoardKeepTheSceneFlatAndAddUpToTheCo
     bool wasIdle = false;
     const bool finished = w.h.StepUntil(
         [&] {
-            const bool idle = w.Idle() && m.scattersLeft == 0;
+            const bool idle = w.Idle() && m.FreeSpinsLeft() == 0;
             if (idle && !wasIdle) {
                 // at every rest: fifteen symbols below the landing line, each in its column
                 for (int c = 0; c < kReelCount; ++c)
