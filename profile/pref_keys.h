@@ -142,7 +142,8 @@ inline constexpr std::string_view kAutoplayWinLimit = "AutoplayWinLimit";
 // int. Autoplay stops before a spin that would leave fewer coins: 0 (off), 100, 500, 1000, 5000,
 // 10000, 50000 or 100000. 0 when missing or any other value; written with the spins.
 inline constexpr std::string_view kAutoplayBalanceLimit = "AutoplayBalanceLimit";
-// bool. Autoplay stops when free spins or a bonus game start. true when missing; written with the spins.
+// bool. Autoplay stops when free spins or a bonus game start (on Gemfall, free spins: it has no bonus
+// game). true when missing; written with the spins. The choices are one set for both machines.
 inline constexpr std::string_view kAutoplayStopOnFeature = "AutoplayStopOnFeature";
 // bool. Turbo: the reels travel faster. false when missing; written by its switch in the settings panel.
 inline constexpr std::string_view kTurbo = "Turbo";

@@ -36,7 +36,7 @@ const AutoSpinPanelLayout kLayout{
 
 bool CascadeAutoplayPanel::TakesSpin(const DropSlots& m) {
     return m.HasStarted() && m.userData && !m.dropping && !m.spinning && !m.generatingSymbols &&
-           m.scattersLeft == 0 && m.tempScatter == 0 && !PanelShown(m);
+           m.FreeSpinsLeft() == 0 && m.tempScatter == 0 && !PanelShown(m);
 }
 
 bool CascadeAutoplayPanel::MachineReady() {
@@ -79,13 +79,13 @@ void CascadeAutoplayPanel::TrackSpins() {
     }
     if (spinOpen_) {
         spinWin_ = m.coinsWon - wonAtStart_;
-        if (!seriesStarted_ && m.scattersLeft > 0) {
+        if (!seriesStarted_ && m.FreeSpinsLeft() > 0) {
             seriesStarted_ = true;
             OpenSpinStartedFeature("FREE SPINS");
         }
     }
     wasDropping_ = m.dropping;
-    scattersBefore_ = m.scattersLeft;
+    scattersBefore_ = m.FreeSpinsLeft();
 }
 
 void BuildCascadeAutoplay(Scene& scene, const UiLook& look, CascadeAutoplayPanel& control, DropSlots& machine,

@@ -99,7 +99,7 @@ int main(int argc, char** argv) {
     shots::Frames(engine, 20);
     save("cascade-autoplay-running.png");
     click("AutoButton");
-    Until(engine, [&] { return !m->dropping && m->scattersLeft == 0; }, 60 * 60);
+    Until(engine, [&] { return !m->dropping && m->FreeSpinsLeft() == 0; }, 60 * 60);
     m->userData->coins = m->userData->fluxCoins = 5000;
     click("AutoButton");
     for (int i = 0; i < 5; ++i) click("BalanceLimitUp");

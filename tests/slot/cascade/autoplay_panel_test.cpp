@@ -96,7 +96,7 @@ struct AutoWorld : CascadeWorld {
                     eachFrame();
                     if (lobbyBuilt) return true;
                 }
-                return !control().run().IsRunning() && Idle() && m.scattersLeft == 0;
+                return !control().run().IsRunning() && Idle() && m.FreeSpinsLeft() == 0;
             },
             60 * maxSeconds);
         return stopped && !lobbyBuilt;
