@@ -29,6 +29,9 @@ CoinLedger& UserData::Ledger() { return engine().runState.Get<CoinLedger>(); }
 // ---- Spins -------------------------------------------------------------------------------------
 
 void UserData::AcceptSpin(SpinOutcome outcome) {
+    // One spin is in flight at a time: a spin a machine left unsettled (its scene was left while
+    // it played, and the next spin is another machine's) is paid before the new one replaces it.
+    if (spinInFlight_) SettleSpinLeftBehind();
     Prefs& p = prefs();
     PrefsTransaction accepted(p, true);
     spinCount += 1;

@@ -353,5 +353,26 @@ TEST(PlayUnderWay, ASpinLeftInFlightSettlesOnLaunchToTheFreeSpinsOfItsOwnMachine
     }
 }
 
+// A spin left unsettled by a machine whose scene was left (the cascade's, for the lobby, then
+// the reel machine) is paid, its free spins owed, before the next spin takes its place.
+TEST(PlayUnderWay, ASpinAcceptedWhileAnotherIsInFlightSettlesTheOtherFirst) {
+    SharedDataDir dir;
+    WriteRaw(dir.path(), "INSERT INTO prefs VALUES ('Coins', 1, 1000)");
+    Launch run(dir.path());
+    UserData& u = run.Start();
+    u.AcceptSpin({.bet = 20, .win = 30, .freeSpins = 3, .cascade = true});
+    u.PaySpinPart(10, false, 0);
+    ASSERT_TRUE(u.SpinInFlight());
+    EXPECT_EQ(u.coins, 990);
+    u.AcceptSpin({.bet = 20, .win = 0});
+    EXPECT_EQ(u.coins, 990 + 20 - 20) << "the rest of the first spin's win is paid, then the new bet taken";
+    EXPECT_EQ(u.cascadeFreeSpins, 3);
+    EXPECT_EQ(run.store->GetInt(kCascadeFreeSpins), 3);
+    ASSERT_TRUE(u.SpinInFlight());
+    EXPECT_FALSE(u.SpinInFlight()->cascade) << "the new spin is the one in flight";
+    EXPECT_EQ(ParseSpinOutcome(run.store->GetString(kSpinInFlight))->number, u.SpinInFlight()->number);
+    EXPECT_TRUE(run.h.log().Contains("settled with its win of 30 (10 paid before) and its 3 free spins"));
+}
+
 }  // namespace
 }  // namespace sundral::test
