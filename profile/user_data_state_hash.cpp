@@ -11,7 +11,7 @@ void UserData::HashState(StateHash& hash) const {
     for (int value : {level, NextrateUs, counterrateUs, incrementMuliplier, nextDoubleWinPopup, counterDoubleWin,
                       counterBonus, nextBonus, reviewCounter, tempBonusFrequency, tempScatterFrequency, scattersLeft,
                       bonusGame, interstitialCounter, interstitialBonusCounter, freeBonusPeriod, notificationPeriod,
-                      bonusOwed, spinCount})
+                      bonusOwed, spinCount, cascadeFreeSpins})
         hash.Mix(value);
     for (bool value : {rateusactive, doubleWinEnabled, doubleWinPayout, dataSaved, winDoubleBet, isDoubleWinScene,
                        isWheelScene, isMemoryScene, isHorceRace, isNextLevel, review, isMoreBonus, isMoreScatter,
