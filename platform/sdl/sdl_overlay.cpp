@@ -62,19 +62,24 @@ void SdlPainter::FillRect(const DrawCommand& c) {
         }
         return;
     }
+    // On whole pixels: SDL fills rectangles of fractional edges each rounded its own way, so the
+    // body's three pieces could leave a column or row of one pixel between them (seen in a
+    // window, whose UI scale is rarely whole).
+    const float left = std::round(c.rect.x), top = std::round(c.rect.y);
+    const Rect box{left, top, std::round(c.rect.xMax()) - left, std::round(c.rect.yMax()) - top};
+    const float r = std::floor(std::min({c.cornerRadius, box.width * 0.5f, box.height * 0.5f}));
     std::vector<Vec2> ring;
-    RoundedOutline(c.rect, c.cornerRadius, 4, ring);
+    RoundedOutline(box, r, 4, ring);
     if (c.color.a > 0) {
         // the body as three rectangles, only the four corners as triangles
         SDL_Color k = ToSdl(c.color);
-        float r = std::min({c.cornerRadius, c.rect.width * 0.5f, c.rect.height * 0.5f});
         SDL_SetRenderDrawColor(renderer_, k.r, k.g, k.b, k.a);
-        SDL_FRect body[3] = {{c.rect.x + r, c.rect.y, c.rect.width - 2 * r, c.rect.height},
-                             {c.rect.x, c.rect.y + r, r, c.rect.height - 2 * r},
-                             {c.rect.xMax() - r, c.rect.y + r, r, c.rect.height - 2 * r}};
+        SDL_FRect body[3] = {{box.x + r, box.y, box.width - 2 * r, box.height},
+                             {box.x, box.y + r, r, box.height - 2 * r},
+                             {box.xMax() - r, box.y + r, r, box.height - 2 * r}};
         SDL_RenderFillRectsF(renderer_, body, 3);
-        const Vec2 centres[4] = {{c.rect.x + r, c.rect.y + r}, {c.rect.xMax() - r, c.rect.y + r},
-                                 {c.rect.xMax() - r, c.rect.yMax() - r}, {c.rect.x + r, c.rect.yMax() - r}};
+        const Vec2 centres[4] = {{box.x + r, box.y + r}, {box.xMax() - r, box.y + r},
+                                 {box.xMax() - r, box.yMax() - r}, {box.x + r, box.yMax() - r}};
         size_t perCorner = ring.size() / 4;
         scratch_.clear();
         for (size_t corner = 0; corner < 4; ++corner) {
@@ -89,9 +94,9 @@ void SdlPainter::FillRect(const DrawCommand& c) {
     if (c.outline.a > 0) {
         // a band 1.5 px wide just inside the edge
         SDL_Color k = ToSdl(c.outline);
-        Rect inner{c.rect.x + 1.5f, c.rect.y + 1.5f, c.rect.width - 3, c.rect.height - 3};
+        Rect inner{box.x + 1.5f, box.y + 1.5f, box.width - 3, box.height - 3};
         std::vector<Vec2> in;
-        RoundedOutline(inner, std::max(0.0f, c.cornerRadius - 1.5f), 4, in);
+        RoundedOutline(inner, std::max(0.0f, r - 1.5f), 4, in);
         scratch_.clear();
         for (size_t i = 0; i < ring.size() && i < in.size(); ++i) {
             size_t j = (i + 1) % ring.size();

@@ -13,6 +13,7 @@
 #include "core/sprite.h"
 #include "core/text_mesh.h"
 #include "core/ui.h"
+#include "fixtures/temp_folder.h"
 #include "platform/headless/recording_services.h"
 #include "profile/pref_keys.h"
 #include "slot/main/panels.h"
@@ -332,10 +333,9 @@ TEST(Controls, TheLobbyButtonLeavesForTheLobbyOnlyWhenNothingIsInPlay) {
 }
 
 TEST(Controls, TheSettingsPanelSwitchesSoundMusicAndWindowModeAndRemembersThem) {
+    TempFolder folder;
     test::HarnessOptions options{.seed = 5};
-    options.dataDir = std::filesystem::temp_directory_path() / "sundral-controls-settings-test";
-    std::filesystem::remove_all(options.dataDir);
-    std::filesystem::create_directories(options.dataDir);
+    options.dataDir = folder.Path();
     {
         MachineWorld w(options);
         OlvarSlots& m = w.slots();
@@ -364,7 +364,6 @@ TEST(Controls, TheSettingsPanelSwitchesSoundMusicAndWindowModeAndRemembersThem) 
     EXPECT_TRUE(LoadPlayerSettings(*again.prefs).fullscreen);
     again.h.Step();
     EXPECT_TRUE(again.slots().backgroundSpinAudio->mute);
-    std::filesystem::remove_all(options.dataDir);
 }
 
 }  // namespace

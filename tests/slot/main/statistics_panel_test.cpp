@@ -8,6 +8,7 @@
 #include <string>
 
 #include "core/ui.h"
+#include "fixtures/temp_folder.h"
 #include "flow/scene_names.h"
 #include "profile/carriers.h"
 #include "profile/play_statistics.h"
@@ -37,20 +38,11 @@ std::string Shown(MachineWorld& w, const std::string& name) {
     return text ? text->text : "<missing>";
 }
 
-struct Folder {
-    Folder() : path(std::filesystem::path(::testing::TempDir()) / "sundral-statistics-session") {
-        std::filesystem::remove_all(path);
-        std::filesystem::create_directories(path);
-    }
-    ~Folder() { std::filesystem::remove_all(path); }
-    std::filesystem::path path;
-};
-
 TEST(Statistics, AnAutoplaySessionsCountsEqualItsSummaryAndSurviveARestart) {
-    Folder folder;
+    TempFolder folder;
     PlayCounts lifetime;
     {
-        MachineWorld w({.seed = 77, .dataDir = folder.path});
+        MachineWorld w({.seed = 77, .dataDir = folder.Path()});
         std::optional<AutoplaySummary> summary;
         StartAutoplay(w.h.engine(),
                       {.spins = 80, .onFinished = [&](const AutoplaySummary& s) { summary = s; }, .quitWhenDone = false});
@@ -68,7 +60,7 @@ TEST(Statistics, AnAutoplaySessionsCountsEqualItsSummaryAndSurviveARestart) {
         lifetime = StatisticsOf(w.h.engine()).lifetime();
         EXPECT_EQ(lifetime, s);
     }
-    MachineWorld again({.seed = 78, .dataDir = folder.path});
+    MachineWorld again({.seed = 78, .dataDir = folder.Path()});
     EXPECT_EQ(StatisticsOf(again.h.engine()).lifetime(), lifetime);
     EXPECT_EQ(StatisticsOf(again.h.engine()).session(), PlayCounts{});
 }
