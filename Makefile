@@ -44,9 +44,14 @@ check-layers:
 test: check-layers build
 	SDL_AUDIODRIVER=dummy ctest --test-dir $(BUILD_DIR) --output-on-failure -j $(JOBS)
 
+# The sanitizer tree: Debug (assert() on, no NDEBUG) built at -O1 with its debug info, as ASan
+# advises: the sanitized game runs about twice as fast as at -O0 (the tests' own files stay at
+# -O0, tests/CMakeLists.txt).
+ASAN_CONFIGURE = cmake -S . -B $(ASAN_DIR) -DCMAKE_BUILD_TYPE=Debug "-DCMAKE_CXX_FLAGS_DEBUG=-g -O1" \
+                 -DSUNDRAL_SANITIZE=ON -DSUNDRAL_BENCHMARKS=OFF -DSUNDRAL_WERROR=$(WERROR) $(CMAKE_FLAGS)
+
 test-asan: deps
-	cmake -S . -B $(ASAN_DIR) -DCMAKE_BUILD_TYPE=Debug -DSUNDRAL_SANITIZE=ON \
-	      -DSUNDRAL_BENCHMARKS=OFF -DSUNDRAL_WERROR=$(WERROR) $(CMAKE_FLAGS)
+	$(ASAN_CONFIGURE)
 	cmake --build $(ASAN_DIR) -j $(JOBS)
 	SDL_AUDIODRIVER=dummy ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
 	  ctest --test-dir $(ASAN_DIR) --output-on-failure -j $(JOBS)
@@ -93,14 +98,13 @@ soak: build
 	./scripts/soak --spins $(SPINS) --sundral $(BUILD_DIR)/app/sundral --png docs/soak-memory.png
 
 # The soak's first ASAN_SOAK_SPINS spins and a few kills with a last run to the end, on the
-# sanitizer build (the tree of make test-asan: CI runs it after the suite there, with fewer spins;
-# leaks are reported at the last run's exit).
+# sanitizer build (the tree of make test-asan: CI runs it after the suite there; leaks are
+# reported at the last run's exit).
 ASAN_SOAK_SPINS ?= 5000
 SANITIZER_ENV = SDL_AUDIODRIVER=dummy ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 \
                 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 soak-asan: deps
-	cmake -S . -B $(ASAN_DIR) -DCMAKE_BUILD_TYPE=Debug -DSUNDRAL_SANITIZE=ON \
-	      -DSUNDRAL_BENCHMARKS=OFF -DSUNDRAL_WERROR=$(WERROR) $(CMAKE_FLAGS)
+	$(ASAN_CONFIGURE)
 	cmake --build $(ASAN_DIR) -j $(JOBS)
 	$(SANITIZER_ENV) ./scripts/soak --spins $(ASAN_SOAK_SPINS) --sundral $(ASAN_DIR)/app/sundral
 	$(SANITIZER_ENV) ./scripts/kill-loop --kills 3 --max-wait 4 --finish-spins 20 --scenes $(KILL_SCENES) \
