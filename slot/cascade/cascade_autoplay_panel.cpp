@@ -2,7 +2,6 @@
 // spin, the run's spins followed, and the button and panel built into the scene.
 #include "slot/cascade/cascade_autoplay_panel.h"
 
-#include <algorithm>
 
 #include "core/camera.h"
 #include "core/engine.h"
@@ -14,14 +13,13 @@
 
 namespace sundral {
 
+using machine::Shown;
+
 namespace {
 
-bool Shown(const Ref<GameObject>& panel) { return panel && panel->IsActiveSelf(); }
 
 // A panel over the machine: any press goes to it (the pay table closes on one).
-bool PanelShown(const DropSlots& m) {
-    return Shown(m.Paytable) || std::any_of(m.featurePanels.begin(), m.featurePanels.end(), Shown);
-}
+bool PanelShown(const DropSlots& m) { return Shown(m.Paytable) || m.FeaturePanelShown(); }
 
 // Mirrors MAX BET left of Spin: 86 × 43 reference pixels, its status line under it where MAX
 // BET has its caption.
@@ -72,8 +70,8 @@ void CascadeAutoplayPanel::TrackSpins() {
             OwnSpinStarted();
             seriesStarted_ = false;
             wonAtStart_ = m.coinsWon;
-        } else if (scattersBefore_ == 0) {
-            // not a free spin: the player's own
+        } else if (const auto& spin = m.userData->SpinInFlight(); !(spin && spin->inSeries)) {
+            // not a free spin (its record says so from its acceptance on): the player's own
             PlayerSpinStarted();
         }
     }
@@ -85,7 +83,6 @@ void CascadeAutoplayPanel::TrackSpins() {
         }
     }
     wasDropping_ = m.dropping;
-    scattersBefore_ = m.FreeSpinsLeft();
 }
 
 void BuildCascadeAutoplay(Scene& scene, const UiLook& look, CascadeAutoplayPanel& control, DropSlots& machine,

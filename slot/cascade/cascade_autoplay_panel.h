@@ -40,8 +40,6 @@ protected:
 
 private:
     bool wasDropping_ = false;
-    // free spins pending in the last frame: a spin starting then is a free one
-    int scattersBefore_ = 0;
     // the open spin has won free spins
     bool seriesStarted_ = false;
     // the machine's credits when the open spin started

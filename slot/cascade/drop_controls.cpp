@@ -18,6 +18,8 @@
 
 namespace sundral {
 
+using machine::Shown;
+
 namespace {
 
 // Anchors sit half a unit in front of the board, so the lines are drawn over the symbols.
@@ -38,16 +40,10 @@ constexpr machine::PaylineShape kCascadePaylineShape{
 // Pointer and keys
 // ---------------------------------------------------------------------------------------------
 
-namespace {
-
-bool Shown(const Ref<GameObject>& panel) { return panel && panel->IsActiveSelf(); }
-
-}  // namespace
-
 void DropSlots::HandlePointer() {
     const Input& in = input();
     // A panel of our features takes the presses (its shade covers the machine) and Space.
-    if (std::any_of(featurePanels.begin(), featurePanels.end(), Shown)) return;
+    if (FeaturePanelShown()) return;
     // The pay table is closed by any press; the press reaches nothing else.
     if (Paytable && Paytable->IsActiveSelf()) {
         if (in.GetMouseButtonDown()) PaytableClose();
@@ -57,6 +53,8 @@ void DropSlots::HandlePointer() {
     // A desktop player's Space presses the Spin button.
     if (in.GetKeyDown(Key::Space)) SpinButton();
 }
+
+bool DropSlots::FeaturePanelShown() const { return std::any_of(featurePanels.begin(), featurePanels.end(), Shown); }
 
 void DropSlots::HandleBackKey() {
     if (!input().GetKeyDown(Key::Escape)) return;

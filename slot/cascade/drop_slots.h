@@ -185,6 +185,8 @@ public:
     bool AcceptsSpin(float cost) const;
     // Free spins pending: owed by the profile, played one after the other (0 without a profile).
     int FreeSpinsLeft() const;
+    // One of `featurePanels` is shown.
+    bool FeaturePanelShown() const;
     // the cells' objects rest: every symbol of the board is on the doors or on the symbols below
     bool BoardAtRest() const;
     // winning steps of the cascade under way

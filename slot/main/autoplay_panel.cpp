@@ -6,14 +6,11 @@
 #include "profile/user_data.h"
 #include "slot/main/olvar_slots.h"
 #include "slot/main/spin_press.h"
+#include "slot/shared/controls.h"
 
 namespace sundral {
 
-namespace {
-
-bool Shown(const Ref<GameObject>& panel) { return panel && panel->IsActiveSelf(); }
-
-}  // namespace
+using machine::Shown;
 
 std::optional<std::string> AutoplayPanel::Question(const OlvarSlots& m, const UserData& p) {
     if (Shown(m.BonusSpinPanel)) return "BONUS-SPIN OFFER";

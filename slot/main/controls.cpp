@@ -15,11 +15,12 @@
 
 namespace sundral {
 
+using machine::Shown;
+
 namespace {
 
 constexpr std::string_view kLobbyScene = scenes::kLobby;
 
-bool Shown(const Ref<GameObject>& panel) { return panel && panel->IsActiveSelf(); }
 
 }  // namespace
 

@@ -14,12 +14,14 @@
 #include "profile/user_data.h"
 #include "slot/main/olvar_slots.h"
 #include "slot/main/volumes.h"
+#include "slot/shared/controls.h"
 
 namespace sundral {
 
+using machine::Shown;
+
 namespace {
 
-bool Shown(const Ref<GameObject>& panel) { return panel && panel->IsActiveSelf(); }
 void Hide(const Ref<GameObject>& panel) {
     if (panel) panel->SetActive(false);
 }

@@ -24,6 +24,9 @@ namespace machine {
 
 // How far a press reaches into the scene, world units.
 inline constexpr float kPressReach = 100;
+
+// A panel that is there and shown.
+inline bool Shown(const Ref<GameObject>& panel) { return panel && panel->IsActiveSelf(); }
 // the look of the buttons during a spin, and their usual look
 inline constexpr Color kDarkenedButton{0.5f, 0.5f, 0.5f, 1};
 inline constexpr Color kLitButton{1, 1, 1, 1};
